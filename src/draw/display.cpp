@@ -67,6 +67,7 @@ Skip skip = Skip::None;
 int catchUpLeft = 0;
 std::function<bool(long)> skipPolicy;
 std::function<void()> frameHook;
+std::function<void(long, bool)> flipHook;
 std::function<void(const FrameView&)> frameSink;
 std::vector<unsigned char> readRows, frameRows;
 
@@ -191,9 +192,14 @@ void DecideNextFrame(long flip) {
 }  // namespace
 
 bool DrawingSkipped() { return layer::skipping; }
-void SetSkipPolicy(std::function<bool(long)> policy) { skipPolicy = std::move(policy); }
+void SetSkipPolicy(std::function<bool(long)> policy) {
+  skipPolicy = std::move(policy);
+  // From the frame now being drawn on; a catch-up skip already owed stays.
+  if (display.window && skip != Skip::CatchUp) DecideNextFrame(flips + 1);
+}
 void SetPacing(bool on) { pacingInHeadless = on; }
 void SetFrameHook(std::function<void()> hook) { frameHook = std::move(hook); }
+void SetFlipHook(std::function<void(long, bool)> hook) { flipHook = std::move(hook); }
 long PresentCount() { return presents; }
 
 void SelectGLDriver(int defaultFlags) { driverFlags = defaultFlags; }
@@ -261,6 +267,7 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
     return Fail("the OpenGL driver cannot render into an 800 x 600 RGB target");
 
   if (hideMouse) SDL_ShowCursor(SDL_DISABLE);
+  if (!headless) layer::WatchWindow(display.window);
   layer::ResetInput();
   ResetLayerState(width, height);
   flips = 0;
@@ -293,6 +300,7 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
 }
 
 void CloseGraphics() {
+  layer::WatchWindow(nullptr);
   if (display.context) {
     SDL_GL_MakeCurrent(display.window, display.context);
     if (display.framebuffer) display.gl.DeleteFramebuffers(1, &display.framebuffer);
@@ -308,6 +316,7 @@ void CloseGraphics() {
 void Flip(int sync) {
   if (!display.window) return;
   ++flips;
+  const bool shown = skip == Skip::None;
   if (skip == Skip::None || skip == Skip::Hidden) {
     if (skip == Skip::None && frameSink) {
       ReadRows(frameRows);
@@ -330,6 +339,8 @@ void Flip(int sync) {
     display.pacer.Skipped();
   }
   DecideNextFrame(flips + 1);
+  layer::PublishProgress(flips, presents);
+  if (flipHook) flipHook(flips, shown);
   layer::PumpEvents();
 }
 

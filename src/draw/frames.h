@@ -7,7 +7,9 @@
 //
 // Usage (tests and tools):
 //   SetSkipPolicy([](long flip) { return flip < 500; });  // fast-forward
-//   SetPacing(true); SetFrameHook([] { sleep 40 ms; });   // a slow renderer
+//   SetPacing(true); SetFrameHook([] { t += 0.040; });    // a slow renderer...
+//   SetMonotonicClock({[] { return t; }, [](double d) { t = std::max(t, d); }});
+//                                                        // ...on a virtual clock
 #pragma once
 
 #include <functional>
@@ -16,7 +18,8 @@
 bool DrawingSkipped();
 
 // Skip every frame for which skip(k) is true, k being the index of the Flip
-// that would present it (1 for the first frame).
+// that would present it (1 for the first frame), from the frame now being
+// drawn on: set it between frames.
 void SetSkipPolicy(std::function<bool(long flip)> skip);
 
 // Pace presents to 60 Hz and skip frames to keep up, as on a desktop; the
@@ -26,5 +29,18 @@ void SetPacing(bool on);
 // Called after each presented frame; tests slow the renderer down with it.
 void SetFrameHook(std::function<void()> hook);
 
+// Called at the end of every Flip, shown or skipped, with its index (1 for
+// the first) and whether it presented a frame.
+void SetFlipHook(std::function<void(long flip, bool shown)> hook);
+
 // Number of frames presented since the display opened.
 long PresentCount();
+
+// The monotonic time that paces Flip, in seconds, and the wait for a moment
+// on it. Either left empty means the system's own (CLOCK_MONOTONIC, a sleep
+// and a short spin).
+struct MonotonicClock {
+  std::function<double()> now;
+  std::function<void(double deadline)> waitUntil;
+};
+void SetMonotonicClock(MonotonicClock clock);

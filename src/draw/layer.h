@@ -8,6 +8,8 @@
 #include "draw/draw.h"
 #include "draw/platform.h"
 
+struct SDL_Window;
+
 namespace layer {
 
 extern TDrawState state;
@@ -21,6 +23,10 @@ void ApplyColor();
 void SetTexturing(bool on);
 // Bind a texture unless the memory says it already is bound.
 void BindTexture(unsigned texture);
+// Publish the demo's progress on this window from now on (nullptr: nowhere).
+void WatchWindow(SDL_Window* window);
+// Publish the scene set by MarkScene with these counts of Flips and presents.
+void PublishProgress(long flips, long presents);
 // Forget everything applied, so the next calls reach OpenGL (a new context).
 void ForgetMemory();
 

@@ -31,6 +31,11 @@ void SetClockSource(std::function<int()> clock);
 void SetEscapeSource(std::function<int()> hits);
 void SetFrameSink(std::function<void(const FrameView&)> sink);
 
+// The scene now playing, published on the demo's window with the counts of
+// Flips and presented frames, for tools and tests that watch the demo from
+// outside (on X11: the window property _DEMO_PROGRESS).
+void MarkScene(int scene);
+
 // Number of Flips since the display opened (the presents of CreateGraphics do not count).
 long FlipCount();
 

@@ -19,7 +19,7 @@ int RunDemo() {
   int status = 0;
   try {
     if (Startup()) {
-      RunScenes();
+      RunScenes(MarkScene);
     } else {
       std::fprintf(stderr, "demo: %s\n", GraphicsError().c_str());
       status = 1;
