@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 build="cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
        libpng-dev libjpeg-dev libogg-dev libvorbis-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core"
-tests="libgtest-dev xvfb xauth xdotool ffmpeg clang libclang-rt-14-dev"
+tests="libgtest-dev libxtst-dev xvfb xauth ffmpeg clang libclang-rt-14-dev"
 case "$mode" in
   demo) packages=$build ;;
   test) packages="$build $tests" ;;
@@ -42,11 +42,11 @@ case "$mode" in
     # The whole-program runs on a real X server are covered by the plain build.
     # Mesa's shader cache writes to disk from a thread of its own, which the
     # leak check's stop-the-world has been seen to crash on at exit: the cache
-    # is off here, and a failing test gets one more run, so a crash of the
-    # checker itself does not fail the suite while a real fault fails both.
+    # is off here. Nothing is retried, but a test whose only fault is such a
+    # crash of the checker itself (tests/rerun_if_checker_crashed.sh).
     MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=1 \
       LSAN_OPTIONS=suppressions=$(pwd)/tests/sanitize.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^System\.' --repeat until-pass:2
+      ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system
     sh tools/fuzz/run.sh 30
     ;;
 esac

@@ -52,8 +52,10 @@ TEST(CapturePictures, StillIsTheFirstFrameAtOrAfterItsTime) {
   const std::string stills = TempPath("stills"), frames = TempPath("frames");
   Outcome run = Capture("--stills 501,0,17,500,16,499 --out '" + stills + "'");
   ASSERT_EQ(run.status, 0) << run.output;
-  run = Capture("--frames 1-31 --out '" + frames + "'");
-  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* range : {"1-2", "29-31"}) {
+    run = Capture(std::string("--frames ") + range + " --out '" + frames + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+  }
   for (long t : times) {
     Picture still = ReadPicture(StillPath(stills, t));
     Picture frame = ReadPicture(FramePath(frames, FrameAt(t)));
@@ -62,24 +64,23 @@ TEST(CapturePictures, StillIsTheFirstFrameAtOrAfterItsTime) {
   }
 }
 
-// Stills skip the frames before the ones asked for; in the scenes that draw
-// over the last frame or read back the feedback texture, the frame shown comes
-// out the same as when twenty more frames before it are drawn.
-TEST(CapturePictures, FastForwardedStillsEqualFramesDrawnFromEarlier) {
-  const long times[] = {36000, 64000, 85000, 110000};  // scenes 4, 7, 9 and 10
+// A still skips the frames before the one asked for; in the finale, which
+// draws over the last frame and reads back the feedback texture, the frame
+// shown comes out the same as when twenty more frames before it are drawn.
+// (The same holds in-process for scenes 4, 7, 9 and 10: FramesTest.)
+TEST(CapturePictures, FastForwardedStillEqualsTheFrameDrawnFromEarlier) {
+  const long t = 110000;
   const std::string stills = TempPath("late-stills");
-  Outcome run = Capture("--stills 36000,64000,85000,110000 --out '" + stills + "'");
+  Outcome run = Capture("--stills " + std::to_string(t) + " --out '" + stills + "'");
   ASSERT_EQ(run.status, 0) << run.output;
-  for (long t : times) {
-    const long k = FrameAt(t);
-    const std::string frames = TempPath("late-frames-" + std::to_string(t));
-    run = Capture("--frames " + std::to_string(k - 20) + "-" + std::to_string(k) + " --out '" + frames + "'");
-    ASSERT_EQ(run.status, 0) << run.output;
-    Picture still = ReadPicture(StillPath(stills, t));
-    Picture frame = ReadPicture(FramePath(frames, k));
-    ASSERT_EQ(still.width, 800) << t;
-    EXPECT_TRUE(still.pixels == frame.pixels) << "still at " << t << " ms differs from frame " << k;
-  }
+  const long k = FrameAt(t);
+  const std::string frames = TempPath("late-frames");
+  run = Capture("--frames " + std::to_string(k - 20) + "-" + std::to_string(k) + " --out '" + frames + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  Picture still = ReadPicture(StillPath(stills, t));
+  Picture frame = ReadPicture(FramePath(frames, k));
+  ASSERT_EQ(still.width, 800);
+  EXPECT_TRUE(still.pixels == frame.pixels) << "the still at " << t << " ms differs from frame " << k;
 }
 
 }  // namespace

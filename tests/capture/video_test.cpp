@@ -100,6 +100,18 @@ class CaptureVideo : public ::testing::TestWithParam<VideoCase> {
   void SetUp() override {
     if (!HaveProgram("ffmpeg") || !HaveProgram("ffprobe")) GTEST_SKIP() << "needs ffmpeg and ffprobe";
   }
+
+  // Frames 1, 15 and 30 as PNG stills (frame k shows floor(k * 1000 / 60) ms),
+  // made once for both formats.
+  static const std::string& Stills() {
+    static const std::string dir = [] {
+      const std::string d = TempPath("video-stills");
+      Outcome run = Capture("--stills 16,250,500 --out '" + d + "'");
+      EXPECT_EQ(run.status, 0) << run.output;
+      return d;
+    }();
+    return dir;
+  }
 };
 
 TEST_P(CaptureVideo, ShortRunHasEveryFrameAndTheMusic) {
@@ -133,12 +145,10 @@ TEST_P(CaptureVideo, ShortRunHasEveryFrameAndTheMusic) {
   const Picture black{800, 600, 3, 8, 2, std::vector<unsigned char>(800 * 600 * 3, 0)};
   EXPECT_LT(MeanDifference(first, black), 1.0) << "frame 0 is black";
 
-  const std::string frames = TempPath(std::string(c.file) + "-frames");
-  ASSERT_EQ(Capture("--frames 1-30 --out '" + frames + "'").status, 0);
   for (int k : {1, 15, 30}) {
     char name[32];
-    std::snprintf(name, sizeof name, "/f%05d.png", k);
-    EXPECT_LT(MeanDifference(VideoFrame(file, k), ReadPicture(frames + name)), 4.0) << "video frame " << k;
+    std::snprintf(name, sizeof name, "/t%06d.png", k * 1000 / 60);
+    EXPECT_LT(MeanDifference(VideoFrame(file, k), ReadPicture(Stills() + name)), 4.0) << "video frame " << k;
   }
 }
 

@@ -1,19 +1,18 @@
 // The picture and music decoders on real files from public test suites and on
 // files broken in the ways strangers' data breaks.
-#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "draw/image_decode.h"
 #include "draw/sound_decode.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "support/ogg.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
 
 std::vector<fs::path> FilesIn(const std::string& folder) {
   std::vector<fs::path> files;
@@ -73,16 +72,10 @@ TEST(DecodeImage, BrokenFilesAreRefusedOrDecodedButNeverCrash) {
   }
 }
 
-Bytes ReadAll(const std::string& path) {
-  Bytes bytes;
-  std::string error;
-  EXPECT_TRUE(ReadFileBytes(path, bytes, error)) << error;
-  return bytes;
-}
 
 TEST(DecodeImage, TruncatedAndRandomBytesAreRefused) {
   for (const char* file : {"png/basn6a08.png", "png/ibasn2c08.png", "jpeg/testorig.jpg", "jpeg/testprog.jpg"}) {
-    Bytes whole = ReadAll(std::string(TESTDATA_DIR) + "/" + file);
+    Bytes whole = TestFile(file);
     for (double fraction : {0.0, 0.05, 0.3, 0.6, 0.95}) {
       size_t size = size_t(double(whole.size()) * fraction);
       Pixmap p;
@@ -99,9 +92,6 @@ TEST(DecodeImage, TruncatedAndRandomBytesAreRefused) {
   EXPECT_FALSE(DecodeImage(noise.data(), noise.size(), p, error));
 }
 
-void PutBigEndian(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = (unsigned char)(v >> (24 - 8 * i));
-}
 
 TEST(DecodeImage, AbsurdDeclaredSizeIsRefusedBeforeDecoding) {
   std::string small = TempPath("tiny.png");
@@ -110,10 +100,7 @@ TEST(DecodeImage, AbsurdDeclaredSizeIsRefusedBeforeDecoding) {
     uint32_t w, h;
   } cases[] = {{100000, 1}, {1, 20000}, {16000, 16000}};
   for (const auto& c : cases) {
-    Bytes png = ReadAll(small);
-    PutBigEndian(png, 16, c.w);  // IHDR width and height, then its CRC
-    PutBigEndian(png, 20, c.h);
-    PutBigEndian(png, 29, uint32_t(crc32(0, png.data() + 12, 17)));
+    Bytes png = WithDeclaredSize(ReadAll(small), c.w, c.h);
     Pixmap p;
     std::string error;
     EXPECT_FALSE(DecodeImage(png.data(), png.size(), p, error)) << c.w << " x " << c.h;
@@ -122,11 +109,9 @@ TEST(DecodeImage, AbsurdDeclaredSizeIsRefusedBeforeDecoding) {
 }
 
 TEST(DecodeImage, FormatComesFromTheContentNotTheName) {
-  Bytes jpeg = ReadAll(std::string(TESTDATA_DIR) + "/jpeg/testorig.jpg");
+  Bytes jpeg = TestFile("jpeg/testorig.jpg");
   std::string path = TempPath("really-a-jpeg.png");
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(jpeg.data(), 1, jpeg.size(), f);
-  std::fclose(f);
+  WriteBytes(path, jpeg);
   Pixmap p;
   std::string error;
   EXPECT_TRUE(DecodeImageFile(path, p, error)) << error;
@@ -163,7 +148,7 @@ TEST(DecodeSound, BrokenFilesAreRefusedWithAReason) {
   std::string none;
   ASSERT_TRUE(DecodeOggVorbis(whole.data(), whole.size(), full, none));
   EXPECT_EQ(none, "") << "a whole file decodes without a warning";
-  Bytes png = ReadAll(std::string(TESTDATA_DIR) + "/png/basn6a08.png");
+  Bytes png = TestFile("png/basn6a08.png");
   const struct {
     const char* what;
     const unsigned char* data;

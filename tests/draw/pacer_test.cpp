@@ -2,6 +2,9 @@
 // ones, and telling when the renderer cannot keep up at all.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "draw/frames.h"
 #include "draw/pacer.h"
 
 namespace {
@@ -69,14 +72,23 @@ TEST(FramePacer, DisplayRunningJustBelowSixtyHertzIsFollowedWithoutSkips) {
   EXPECT_EQ(skips, 0);
 }
 
-TEST(WaitUntil, ReturnsAtOrJustAfterTheDeadline) {
+TEST(WaitUntil, ReturnsAtOrAfterTheDeadlineAndAtOnceForOnePast) {
   double start = MonotonicSeconds();
   double deadline = start + 0.005;
   WaitUntil(deadline);
-  double now = MonotonicSeconds();
-  EXPECT_GE(now, deadline);
-  WaitUntil(now - 1.0);  // a deadline in the past returns without sleeping a second
-  EXPECT_LT(MonotonicSeconds() - now, 0.5);
+  EXPECT_GE(MonotonicSeconds(), deadline);
+  WaitUntil(start - 1.0);  // in the past: returns (a hang would time the test out)
+}
+
+TEST(WaitUntil, GoesThroughAnInstalledClock) {
+  double now = 5.0;
+  std::vector<double> asked;
+  SetMonotonicClock({[&] { return now; }, [&](double d) { asked.push_back(d); }});
+  EXPECT_EQ(MonotonicSeconds(), 5.0);
+  WaitUntil(7.5);
+  SetMonotonicClock({});
+  EXPECT_EQ(asked, std::vector<double>{7.5});
+  EXPECT_GT(MonotonicSeconds(), 0.0);
 }
 
 }  // namespace

@@ -6,46 +6,12 @@
 #include <cstdio>
 
 #include <jpeglib.h>
-#include <zlib.h>
 
+#include "support/files.h"
 #include "support/headless.h"
 #include "support/ogg.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadTestFile(const std::string& name) {
-  Bytes bytes;
-  std::FILE* f = std::fopen((std::string(TESTDATA_DIR) + "/" + name).c_str(), "rb");
-  if (!f) return bytes;
-  int c;
-  while ((c = std::fgetc(f)) != EOF) bytes.push_back((unsigned char)c);
-  std::fclose(f);
-  return bytes;
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-Bytes Cut(Bytes bytes, double fraction) {
-  bytes.resize(size_t(double(bytes.size()) * fraction));
-  return bytes;
-}
-
-Bytes AbsurdlyLargePng() {
-  Bytes png = ReadTestFile("png/basn6a08.png");
-  auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) png[at + size_t(i)] = (unsigned char)(v >> (24 - 8 * i));
-  };
-  put(16, 30000);  // width and height in the header, then the header's CRC
-  put(20, 30000);
-  put(29, uint32_t(crc32(0, png.data() + 12, 17)));
-  return png;
-}
 
 int Lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
@@ -61,7 +27,7 @@ class RobustnessTest : public DisplayTest {};
 TEST_F(RobustnessTest, PicturesLoadOrWarnOnceNamingTheFile) {
   Bytes noise(3000);
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = (unsigned char)((i * 2654435761u) >> 13);
-  const Bytes png = ReadTestFile("png/basn6a08.png"), jpeg = ReadTestFile("jpeg/testorig.jpg");
+  const Bytes png = TestFile("png/basn6a08.png"), jpeg = TestFile("jpeg/testorig.jpg");
   const FileCase cases[] = {
       {"missing.png", {}, false, true},
       {"empty.png", {}, false},
@@ -70,20 +36,20 @@ TEST_F(RobustnessTest, PicturesLoadOrWarnOnceNamingTheFile) {
       {"cut-late.png", Cut(png, 0.95), false},
       {"cut-halfway.jpg", Cut(jpeg, 0.5), false},
       {"noise.png", noise, false},
-      {"bad-crc.png", ReadTestFile("png-bad/badcrc.png"), false},
-      {"huge.png", AbsurdlyLargePng(), false},
-      {"twelve-bit.jpg", ReadTestFile("jpeg-bad/monkey12.jpg"), false},
-      {"lossless.jpg", ReadTestFile("jpeg-bad/testimgl.jpg"), false},
+      {"bad-crc.png", TestFile("png-bad/badcrc.png"), false},
+      {"huge.png", WithDeclaredSize(TestFile("png/basn6a08.png"), 30000, 30000), false},
+      {"twelve-bit.jpg", TestFile("jpeg-bad/monkey12.jpg"), false},
+      {"lossless.jpg", TestFile("jpeg-bad/testimgl.jpg"), false},
       {"a-jpeg.png", jpeg, true},
       {"a-png.jpg", png, true},
-      {"sixteen-bit.png", ReadTestFile("png/basn6a16.png"), true},
-      {"grey.png", ReadTestFile("png/basn0g08.png"), true},
-      {"grey-alpha.png", ReadTestFile("png/basn4a08.png"), true},
-      {"palette.png", ReadTestFile("png/basn3p08.png"), true},
-      {"palette-trns.png", ReadTestFile("png/ftbbn3p08.png"), true},
-      {"interlaced.png", ReadTestFile("png/ibasn2c08.png"), true},
-      {"progressive.jpg", ReadTestFile("jpeg/testprog.jpg"), true},
-      {"grey.jpg", ReadTestFile("jpeg/testimggray.jpg"), true},
+      {"sixteen-bit.png", TestFile("png/basn6a16.png"), true},
+      {"grey.png", TestFile("png/basn0g08.png"), true},
+      {"grey-alpha.png", TestFile("png/basn4a08.png"), true},
+      {"palette.png", TestFile("png/basn3p08.png"), true},
+      {"palette-trns.png", TestFile("png/ftbbn3p08.png"), true},
+      {"interlaced.png", TestFile("png/ibasn2c08.png"), true},
+      {"progressive.jpg", TestFile("jpeg/testprog.jpg"), true},
+      {"grey.jpg", TestFile("jpeg/testimggray.jpg"), true},
   };
   for (const FileCase& c : cases) {
     const std::string path = TempPath(c.name);
@@ -166,7 +132,7 @@ TEST_F(RobustnessTest, MusicLoadsOrWarnsOnceNamingTheFile) {
   WriteBytes(TempPath("cut.ogg"), Cut(stereo, 0.7));
   WriteBytes(TempPath("headers-cut.ogg"), Cut(stereo, 0.01));
   WriteBytes(TempPath("empty.ogg"), {});
-  WriteBytes(TempPath("picture.ogg"), ReadTestFile("png/basn6a08.png"));
+  WriteBytes(TempPath("picture.ogg"), TestFile("png/basn6a08.png"));
 
   const struct {
     const char* name;

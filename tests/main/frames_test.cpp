@@ -4,8 +4,8 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <cmath>
 
 #include "draw/frames.h"
 #include "draw/pacer.h"
@@ -87,28 +87,41 @@ TEST_F(FramesTest, SkippedFrameDrawsNothingButKeepsEveryStateChange) {
   EXPECT_NE(PixelAt(1, 1), (Rgb{0, 0, 9})) << "drawing is back after the skipped frame";
 }
 
-// The demo's virtual 60 Hz clock, as the capture tool reads it.
-int VirtualClock() { return int(FlipCount() * 1000 / 60); }
-
 struct Shot {
   std::vector<unsigned char> rgb;
   long frame = 0;
 };
 
 // Run one scene from the state start-up leaves, with the scene clock starting
-// at `from` ms, until frame `want` is presented; frames before `firstDrawn`
-// are skipped.
+// at `from` ms and advancing 1000 / 60 ms a frame, as the capture tool's, until
+// frame `want` is presented; frames before `firstDrawn` are skipped. Start-up
+// runs once; each later run starts from a copy of what it loaded and left.
 Shot RunTo(void (*scene)(), int from, long want, long firstDrawn) {
-  Shot shot;
-  EXPECT_TRUE(Startup());
-  InitFeedback(800, 600);  // fresh feedback textures: nothing is left from a run before
+  static bool loaded = false;
+  static DemoState started;
+  if (!loaded) {
+    EXPECT_TRUE(Startup());
+    started = demo;
+    loaded = true;
+  }
+  demo = started;
+  ResetDrawingState();
+  Cls();
+  SetClsColor(1, 1, 10);
+  SetBlend(3);
+  // Fresh feedback textures: nothing is left from a run before.
+  const GLuint old[2] = {feedback.feedbackTex, feedback.feedbackTex2};
+  glDeleteTextures(2, old);
+  InitFeedback(800, 600);
   demo.startTime = float(-from);
-  SetClockSource(VirtualClock);
-  SetSkipPolicy([firstDrawn](long flip) { return flip < firstDrawn; });
+  const long base = FlipCount();
+  Shot shot;
+  SetClockSource([base] { return int((FlipCount() - base) * 1000 / 60); });
+  SetSkipPolicy([base, firstDrawn](long flip) { return flip - base < firstDrawn; });
   SetFrameSink([&](const FrameView& f) {
-    if (f.index == want) shot = Shot{std::vector<unsigned char>(f.rgb, f.rgb + 800 * 600 * 3), f.index};
+    if (f.index - base == want) shot = Shot{std::vector<unsigned char>(f.rgb, f.rgb + 800 * 600 * 3), want};
   });
-  SetEscapeSource([&] { return FlipCount() >= want ? 1 : 0; });
+  SetEscapeSource([&] { return FlipCount() - base >= want ? 1 : 0; });
   scene();
   SetFrameSink(nullptr);
   SetEscapeSource(nullptr);
@@ -128,7 +141,7 @@ TEST_F(FramesTest, FrameShownAfterSkippedOnesEqualsTheFullRender) {
     int from;  // ms on the scene clock where the run starts
   } cases[] = {{"scene 4", Scene4, 34500}, {"scene 7", Scene7, 63000}, {"scene 9", Scene9, 84000},
                {"scene 10", Scene10, 116000}};
-  const long want = 40;
+  const long want = 21;  // shown after twenty frames of the scene
   for (const auto& c : cases) {
     Shot full = RunTo(c.scene, c.from, want, 1);
     Shot skipped = RunTo(c.scene, c.from, want, want - 2);
@@ -138,30 +151,33 @@ TEST_F(FramesTest, FrameShownAfterSkippedOnesEqualsTheFullRender) {
   }
 }
 
-// A renderer that needs at least 40 ms for every frame it shows, on the real clock.
-TEST_F(FramesTest, SlowRendererKeepsTheSixtyHertzScheduleShowingFewerFrames) {
-  OpenPaced();
-  InitFeedback(800, 600);
-  SetBlend(3);
+// A virtual monotonic clock for the pacer: it stands still while a frame is
+// drawn, moves when the renderer is made to spend time, and jumps to a
+// deadline when Flip waits for one. The scene clock reads the same time.
+struct VirtualTime {
+  double now = 100.0;
+  long waits = 0;  // waits that had to pass time to reach their deadline
+  void Install() {
+    SetMonotonicClock({[this] { return now; },
+                       [this](double deadline) {
+                         if (deadline > now) {
+                           ++waits;
+                           now = deadline;
+                         }
+                       }});
+    SetClockSource([this] { return int(now * 1000.0); });
+  }
+  ~VirtualTime() {
+    SetMonotonicClock({});
+    SetClockSource(nullptr);
+  }
+};
+
+// Runs scene 1's own frame (the veil, Flip and Cls) for `seconds` of the
+// scene clock. Its picture and echo are left out: the frame hook alone sets
+// the cost of a shown frame.
+void RunVeilFrames(float seconds) {
   demo = DemoState();
-  using Clock = std::chrono::steady_clock;
-  struct Present {
-    Clock::time_point at;
-    long flips;
-  };
-  std::vector<Present> presents;
-  presents.reserve(400);
-  // Each shown frame takes 40 ms from the end of the one before: the hook
-  // notes when the frame was presented, then sleeps out the rest of the 40 ms.
-  Clock::time_point lastEnd = Clock::now();
-  SetFrameHook([&] {
-    presents.push_back({Clock::now(), FlipCount()});
-    std::this_thread::sleep_until(lastEnd + std::chrono::milliseconds(40));
-    lastEnd = Clock::now();
-  });
-  // Two seconds of scene 1's own frame: the veil, Flip and Cls. Its picture
-  // and echo are left out so that the hook, not this machine's load, sets the
-  // cost of a shown frame.
   demo.fadeAlpha = 1.0f;
   demo.startTime = float(Millisecs());
   do {
@@ -169,39 +185,53 @@ TEST_F(FramesTest, SlowRendererKeepsTheSixtyHertzScheduleShowingFewerFrames) {
     DrawVeil(true);
     Flip(-1);
     Cls();
-  } while (!SceneEnds(2.0f));
-  ASSERT_GT(presents.size(), 10u);
-  // The frames counted so far follow the 60 Hz schedule from the first
-  // present: never ahead of it and, once the first frames (which also pay for
-  // the driver compiling its pipelines) are caught up with, never behind by
-  // more than the frames the renderer had no time to show.
-  auto lag = [&](const Present& p) {
-    double scheduled = std::chrono::duration<double>(p.at - presents.front().at).count() * 60;
-    return scheduled - double(p.flips - presents.front().flips);
-  };
-  const double most = FramePacer::kMaxSkips + 1.5;
-  size_t lastBehind = 0;
-  for (size_t i = 0; i < presents.size(); ++i) {
-    EXPECT_GE(lag(presents[i]), -1.0) << "ahead of the schedule at present " << i;
-    if (lag(presents[i]) > most) lastBehind = i;
-  }
-  EXPECT_LT(lastBehind, presents.size() / 2) << "still falling behind after the first half";
-  long flips = FlipCount(), shown = PresentCount();
-  EXPECT_NEAR(double(shown) / double(flips), 1 / 2.4, 0.1) << shown << " of " << flips << " shown";
+  } while (!SceneEnds(seconds));
+}
+
+// Every shown frame costs 40 ms, two and a half frame periods: the pacer
+// keeps the flips on the 60 Hz schedule by skipping, never waiting.
+TEST_F(FramesTest, SlowRendererKeepsTheSixtyHertzScheduleShowingFewerFrames) {
+  VirtualTime time;
+  time.Install();
+  OpenPaced();
+  const double start = time.now;
+  long hooks = 0;
+  long worstLag = 0;
+  SetFrameHook([&] {
+    // Flips ahead of the schedule would mean the scene steps run fast; behind
+    // it by more than the pacer's skips, that they fall behind the music.
+    const long scheduled = std::lround((time.now - start) * 60.0);
+    worstLag = std::max(worstLag, scheduled - (FlipCount() - 1));
+    EXPECT_GE(FlipCount() - 1, scheduled - FramePacer::kMaxSkips) << "behind at flip " << FlipCount();
+    EXPECT_LE(FlipCount() - 1, scheduled) << "ahead at flip " << FlipCount();
+    ++hooks;
+    time.now += 0.040;
+  });
+  RunVeilFrames(2.0f);
+  // Shown frames come every 40 ms, at 0, 40, ..., 2000 ms: 51 of them. The
+  // one at 2000 ms is flip 119, two behind the schedule's 121 (the skips it
+  // owes); the frame after it reads 2040 ms and ends the scene, skipped.
+  EXPECT_EQ(PresentCount(), hooks);
+  EXPECT_EQ(PresentCount(), 51);
+  EXPECT_EQ(FlipCount() - PresentCount(), 69) << "frames skipped";
+  EXPECT_EQ(worstLag, 2) << "behind by no more than the 2.4 periods a shown frame costs";
+  EXPECT_EQ(time.waits, 0) << "a late renderer never waits";
   EXPECT_LT(demo.fadeAlpha, 0.0f) << "the veil is gone 100 frame periods after the start";
 }
 
-TEST_F(FramesTest, FastRendererShowsEveryFrame) {
+TEST_F(FramesTest, FastRendererShowsEveryFrameEachInItsOwnPeriod) {
+  VirtualTime time;
+  time.Install();
   OpenPaced();
-  auto start = std::chrono::steady_clock::now();
+  const double start = time.now;
   for (int i = 0; i < 60; ++i) {
     Cls();
     Flip(-1);
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(seconds, 59 / 60.0) << "presents are paced to 60 a second";
-  // A scheduler hiccup on a busy machine may cost a frame; a skipping pacer would cost many.
-  EXPECT_GE(PresentCount(), FlipCount() - 2);
+  EXPECT_EQ(PresentCount(), 60);
+  EXPECT_EQ(FlipCount(), 60);
+  EXPECT_EQ(time.waits, 59) << "every frame after the first waits for its slot";
+  EXPECT_NEAR(time.now - start, 59 / 60.0, 1e-9);
 }
 
 }  // namespace

@@ -93,7 +93,11 @@ TEST_F(SequenceTest, VeilFadesByOneHundredthPerFrame) {
   ScriptedClock clock(elapsed);
   ScriptedEscape escape({FlipCount() + 101});
   std::vector<int> shown;
-  SetFrameSink([&](const FrameView& f) { shown.push_back(f.rgb[(300 * 800 + 400) * 3]); });
+  std::vector<float> alphas;
+  SetFrameSink([&](const FrameView& f) {
+    shown.push_back(f.rgb[(300 * 800 + 400) * 3]);
+    alphas.push_back(demo.fadeAlpha);
+  });
   SetBlend(3);  // as start-up leaves it
   Scene1();
   ASSERT_EQ(shown.size(), 101u);
@@ -103,16 +107,9 @@ TEST_F(SequenceTest, VeilFadesByOneHundredthPerFrame) {
   EXPECT_EQ(shown[2], 247);
   EXPECT_EQ(shown[98], 2);
   EXPECT_EQ(shown[99], 0) << "the 100th veil is already invisible";
+  EXPECT_GT(alphas[99], 0.0f) << "yet its alpha is still positive";
+  EXPECT_LT(alphas[99], 1e-6f);
   EXPECT_LT(demo.fadeAlpha, 0.0f) << "negative from the 101st frame on";
-}
-
-TEST_F(SequenceTest, HundredthVeilAlphaIsStillPositive) {
-  std::vector<int> elapsed(100, 100);
-  ScriptedClock clock(elapsed);
-  ScriptedEscape escape({FlipCount() + 100});
-  Scene1();
-  EXPECT_GT(demo.fadeAlpha, 0.0f);
-  EXPECT_LT(demo.fadeAlpha, 1e-6f);
 }
 
 TEST_F(SequenceTest, ClockThatWrapsPastItsRangeKeepsCounting) {

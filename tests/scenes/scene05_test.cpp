@@ -90,7 +90,10 @@ TEST_F(Scene5Test, DrawnFramesShowTheRowsAndThenTheirTiles) {
   for (int i = 0; i < 101; ++i) times.push_back(42001 + 17 * i);
   std::vector<unsigned char> shown;
   SetFrameSink([&](const FrameView& f) { shown.assign(f.rgb, f.rgb + 800 * 600 * 3); });
-  RunFrames(Scene5, times);
+  {
+    FastForward onlyTheLast({101});
+    RunFrames(Scene5, times);
+  }
   ASSERT_EQ(shown.size(), 800u * 600 * 3);
   // After 101 steps the first trains are centred at 690 on the lower row and
   // 120 on the upper one; the veil has faded. The echo only adds to them.

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "scenes/scene_state.h"
-#include "scenes/late.h"
+#include "scenes/scene_test.h"
 #include "support/scripted.h"
 
 namespace {
 
-class Scene7Test : public LateSceneTest {
+class Scene7Test : public SceneTest {
  protected:
   void SetUp() override {
-    LateSceneTest::SetUp();
+    SceneTest::SetUp();
     // The backdrop, drawn at half alpha, lies in the top-left quarter only.
     demo.kepra = SolidPicture("kepra", 200, 200, Rgb{0, 100, 0});
     demo.juna = SolidPicture("juna", 100, 40, Rgb{120, 0, 0});

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "scenes/scene_state.h"
-#include "scenes/late.h"
+#include "scenes/scene_test.h"
 #include "support/scripted.h"
 
 namespace {
 
-class Scene9Test : public LateSceneTest {
+class Scene9Test : public SceneTest {
  protected:
   void SetUp() override {
-    LateSceneTest::SetUp();
+    SceneTest::SetUp();
     // As scene 4 leaves them, some 840 frames in.
     demo.slideX = 840.0f;
     demo.twistPhase = 504.0f;

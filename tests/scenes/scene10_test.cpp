@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "scenes/scene_state.h"
-#include "scenes/late.h"
+#include "scenes/scene_test.h"
 #include "support/scripted.h"
 
 namespace {
 
-class Scene10Test : public LateSceneTest {
+class Scene10Test : public SceneTest {
  protected:
   void SetUp() override {
-    LateSceneTest::SetUp();
+    SceneTest::SetUp();
     // As scene 9 leaves them.
     demo.twistPhase = 1100.0f;
     demo.twistAngle = 8758.0f;
@@ -77,6 +77,7 @@ TEST_F(Scene10Test, KaleidoscopeAndTilesTakeTurnsOnTheirMilliseconds) {
   }
   times.push_back(115621);
   Recorder recorder(keep);
+  recorder.DrawOnlyKept();
   Run(times, recorder);
   for (size_t i = 0; i < keep.size(); ++i) {
     const Picture& p = recorder[keep[i]];
@@ -103,6 +104,7 @@ TEST_F(Scene10Test, ClosingVeilBeginsAt116600) {
   } cases[] = {{116599, 255}, {116600, 193}};
   for (const auto& c : cases) {
     Recorder recorder({50});
+    recorder.DrawOnlyKept();
     Run(Frames({{c.elapsed, 50}}), recorder);
     EXPECT_NEAR(EdgeRed(recorder[50]), c.red, 1) << c.elapsed;
   }
@@ -111,6 +113,7 @@ TEST_F(Scene10Test, ClosingVeilBeginsAt116600) {
 TEST_F(Scene10Test, OpeningVeilFadesByFramesWhileTheClosingOneClamps) {
   demo.fonka = SolidPicture("white", 1000, 300, Rgb{255, 255, 255});
   Recorder recorder({1, 2, 50, 99, 100, 101, 102, 110});
+  recorder.DrawOnlyKept();
   Run(Frames({{119000, 110}}), recorder);
   // Flip k shows the white veil at 1 - k / 100 over frame k - 1, which the
   // black veil has darkened to (k - 1) / 100; both alpha bytes truncated. The
@@ -158,6 +161,7 @@ TEST_F(Scene10Test, PanCyclesIn361FramesWithTheCopiesHalfACycleApart) {
   demo.fonka = Backdrop(500);
   // The twister's swing is held still, so only the pan changes between frames.
   Recorder recorder({101, 281, 282, 461, 462}, [](long) { demo.twistPhase = 1100.0f; });
+  recorder.DrawOnlyKept();
   Run(Frames({{85000, 462}}), recorder);
   // Flip k + 1 shows frame k. Frame 100 has the first copy at x -400; frame 281
   // the second copy there; frame 461 the first one again.

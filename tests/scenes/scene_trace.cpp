@@ -265,17 +265,6 @@ Bounds BoundsOf(const TracePolygon& polygon) {
   return b;
 }
 
-void SceneTest::SetUp() {
-  DisplayTest::SetUp();
-  static bool feedbackMade = false;
-  if (!feedbackMade) InitFeedback(800, 600);
-  feedbackMade = true;
-  demo = DemoState();
-  SetClsColor(kClearColour.r, kClearColour.g, kClearColour.b);
-  SetBlend(3);
-  Cls();
-}
-
 std::vector<EchoLayer> EchoLayers(const FrameTrace& trace, float r, float g, float b) {
   std::vector<EchoLayer> layers;
   // The traced view is wider on each side: the effects' unit square covers

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scenes/scene_state.h"
+#include "scenes/scene_test.h"
 #include "support/headless.h"
 
 // One vertex in the layer's screen coordinates (origin top-left, y down), with
@@ -86,14 +87,3 @@ struct Bounds {
 };
 Bounds BoundsOf(const TracePolygon& polygon);
 
-
-// Scenes start on an open display with the drawing state as start-up leaves
-// it (blend mode 3, clear colour 1, 1, 10), a fresh scene record, the feedback
-// textures made and a cleared target.
-class SceneTest : public DisplayTest {
- protected:
-  void SetUp() override;
-};
-
-// The clear colour start-up sets.
-constexpr Rgb kClearColour{1, 1, 10};

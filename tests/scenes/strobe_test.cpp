@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scenes/scene_state.h"
-#include "scenes/late.h"
+#include "scenes/scene_test.h"
 #include "support/scripted.h"
 
 namespace {
@@ -48,10 +48,10 @@ struct Shown {
   float flashFrame, animFrame;
 };
 
-class StrobeTest : public LateSceneTest {
+class StrobeTest : public SceneTest {
  protected:
   void SetUp() override {
-    LateSceneTest::SetUp();
+    SceneTest::SetUp();
     for (int i = 0; i < 4; ++i) {
       demo.kivviFlash[i] = SolidPicture("flash" + std::to_string(i), 200, 200, kFlash[i]);
       demo.zorvoAnim[i] = SolidPicture("zorvo" + std::to_string(i), 40, 40, kZorvo[i]);

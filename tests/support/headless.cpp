@@ -1,6 +1,8 @@
 // Test support: the headless display and small fixture files.
 #include "support/headless.h"
 
+#include "draw/frames.h"
+
 #include <GL/gl.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -26,20 +28,28 @@ void OpenHeadlessDisplay() {
   std::atexit(ShutdownPlatform);
 }
 
-void DisplayTest::SetUp() {
-  OpenHeadlessDisplay();
+namespace {
+
+void RemoveSeams() {
   SetClockSource(nullptr);
   SetEscapeSource(nullptr);
   SetFrameSink(nullptr);
+  SetSkipPolicy(nullptr);
+  SetFrameHook(nullptr);
+  SetFlipHook(nullptr);
+  SetMonotonicClock({});
+}
+
+}  // namespace
+
+void DisplayTest::SetUp() {
+  OpenHeadlessDisplay();
+  RemoveSeams();
   ResetDrawingState();
   Cls();
 }
 
-void DisplayTest::TearDown() {
-  SetClockSource(nullptr);
-  SetEscapeSource(nullptr);
-  SetFrameSink(nullptr);
-}
+void DisplayTest::TearDown() { RemoveSeams(); }
 
 Rgb PixelAt(int x, int y) {
   unsigned char p[3] = {0, 0, 0};

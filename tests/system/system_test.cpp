@@ -1,6 +1,8 @@
 // The real executable on a real X display (Xvfb, Mesa, SDL's x11 driver) and
 // the real clock: ended by Escape, left to play to its end, ended by the
-// desktop, and started with no display at all.
+// desktop, and started with no display at all. The tests wait for what the
+// demo publishes on its window (the scene, its Flips and presented frames),
+// never for a fixed time, so a busy machine only makes them take longer.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,15 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "draw/sound_decode.h"
-
-// Ask every top-level window on the display to close, as a window manager
-// does for Alt+F4 or the close button. False when the display cannot be opened.
-bool CloseWindows(const std::string& display);
+#include "watch.h"
 
 namespace {
 
@@ -119,120 +120,196 @@ class Demo {
   double ran_ = 0;
 };
 
-int X(const Xvfb& x, const std::string& command) {
-  return std::system(("DISPLAY=" + x.display() + " " + command + " >/dev/null 2>&1").c_str());
-}
-
-// Wait until the demo's window exists and start-up has had time to finish, so
-// keys reach a scene: presses made while it loads all wait for the first poll,
-// which counts them as one.
-void AwaitWindow(const Xvfb& x) {
-  for (int i = 0; i < 200 && X(x, "xdotool search --name '^demo$'") != 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-}
-
 std::vector<std::string> DesktopEnv(const Xvfb& x, const std::string& audio = "dummy") {
   return {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=" + audio};
 }
 
-TEST(System, TenEscapesEndTheDemoWithinSeconds) {
-  Xvfb x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-  Demo demo(DesktopEnv(x));
-  AwaitWindow(x);
-  for (int i = 0; i < 10; ++i) {
-    X(x, "xdotool key Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+// A demo on an X server of its own, watched from the start.
+struct Session {
+  explicit Session(const std::string& audio = "dummy", std::vector<std::string> extraEnv = {})
+      : window(x.display()), demo(WithExtra(DesktopEnv(x, audio), std::move(extraEnv))) {}
+
+  static std::vector<std::string> WithExtra(std::vector<std::string> env, std::vector<std::string> extra) {
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
   }
-  EXPECT_EQ(demo.Wait(15), 0) << demo.Stderr();
+
+  // Take in the watcher's events until `done` holds; false when the demo
+  // exits first or nothing happens for `safety` seconds (a hung demo).
+  bool Await(const std::function<bool()>& done, double safety = 120.0) {
+    auto last = Clock::now();
+    long lastFlips = -1;
+    while (!done()) {
+      if (!demo.Running()) {
+        window.Pump(0);
+        return done();
+      }
+      window.Pump(0.05);
+      if (window.progress().flips != lastFlips) {
+        lastFlips = window.progress().flips;
+        last = Clock::now();
+      }
+      if (Since(last) > safety) return false;
+    }
+    return true;
+  }
+  long Scene() const { return window.progress().scene; }
+  long Flips() const { return window.progress().flips; }
+  // Until the demo has made `n` more Flips: each frame polls Escape once, so
+  // a key sent before is surely seen by then.
+  bool AwaitFlips(long n) {
+    const long until = Flips() + n;
+    return Await([&] { return Flips() >= until; });
+  }
+  bool AwaitScene(long scene) {
+    return Await([&] { return Scene() >= scene; });
+  }
+
+  Xvfb x;
+  DemoWindow window;
+  Demo demo;
+};
+
+// Escape once in each scene, waiting for the scene to change before the next
+// press: the demo ends after the tenth.
+void EscapeThroughEveryScene(Session& s) {
+  ASSERT_TRUE(s.window.connected()) << "Xvfb did not start";
+  ASSERT_TRUE(s.AwaitScene(1)) << "no scene started: " << s.demo.Stderr();
+  for (long scene = 1; scene <= 10; ++scene) {
+    ASSERT_EQ(s.Scene(), scene);
+    s.window.TapEscape();
+    if (scene < 10) {
+      ASSERT_TRUE(s.AwaitScene(scene + 1)) << "Escape did not end scene " << scene;
+    }
+  }
+  EXPECT_EQ(s.demo.Wait(60), 0) << s.demo.Stderr();
+  EXPECT_LT(s.Scene(), 11);
+}
+
+TEST(System, TenEscapesEndTheDemoOneSceneEach) {
+  Session s;
+  EscapeThroughEveryScene(s);
 }
 
 TEST(System, WithoutAnAudioDeviceItRunsSilentAfterOneNotice) {
-  Xvfb x;
-  ASSERT_FALSE(x.display().empty());
-  Demo demo(DesktopEnv(x, "no-such-audio-driver"));
-  AwaitWindow(x);
-  for (int i = 0; i < 10; ++i) {
-    X(x, "xdotool key Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
-  EXPECT_EQ(demo.Wait(15), 0) << demo.Stderr();
-  const std::string err = demo.Stderr();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_NE(err.find("silent"), std::string::npos) << err;
+  Session s("no-such-audio-driver");
+  EscapeThroughEveryScene(s);
+  std::istringstream err(s.demo.Stderr());
+  std::vector<std::string> notices;
+  for (std::string line; std::getline(err, line);)
+    if (line.find("notice:") != std::string::npos) notices.push_back(line);
+  ASSERT_EQ(notices.size(), 1u) << s.demo.Stderr();
+  EXPECT_NE(notices[0].find("silent"), std::string::npos) << notices[0];
 }
 
 TEST(System, EscapeHeldDownOrHammeredEndsOneSceneAPoll) {
-  Xvfb x;
-  ASSERT_FALSE(x.display().empty());
-  Demo demo(DesktopEnv(x));
-  AwaitWindow(x);
-  // Held for a second, with the server's auto-repeat running: one scene.
-  X(x, "xdotool keydown Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  X(x, "xdotool keyup Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  // Eight separate presses end scenes 2 to 9; a burst of presses within one
-  // frame then counts once and leaves scene 10 playing.
-  for (int i = 0; i < 8; ++i) {
-    X(x, "xdotool key Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  Session s;
+  ASSERT_TRUE(s.window.connected());
+  ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+  // Held down until the server has repeated it three times and the demo has
+  // polled after that: one scene.
+  s.window.PressEscape();
+  ASSERT_TRUE(s.AwaitScene(2));
+  const long presses = s.window.escapePresses();
+  ASSERT_TRUE(s.Await([&] { return s.window.escapePresses() >= presses + 3; })) << "the key did not repeat";
+  ASSERT_TRUE(s.AwaitFlips(3));
+  s.window.ReleaseEscape();
+  ASSERT_TRUE(s.AwaitFlips(3));
+  EXPECT_EQ(s.Scene(), 2) << "the held key counted more than once";
+  // Three presses while the demo is stopped all arrive before its next poll,
+  // which counts them as one.
+  kill(s.demo.pid(), SIGSTOP);
+  for (int i = 0; i < 3; ++i) s.window.TapEscape();
+  kill(s.demo.pid(), SIGCONT);
+  ASSERT_TRUE(s.AwaitScene(3));
+  ASSERT_TRUE(s.AwaitFlips(3));
+  EXPECT_EQ(s.Scene(), 3) << "presses between two polls ended more than one scene";
+  for (long scene = 3; scene <= 10; ++scene) {
+    s.window.TapEscape();
+    if (scene < 10) {
+      ASSERT_TRUE(s.AwaitScene(scene + 1));
+    }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(demo.Running()) << "the held key counted more than once";
-  X(x, "xdotool key --delay 0 Escape Escape Escape");
-  EXPECT_EQ(demo.Wait(10), 0) << demo.Stderr();
+  EXPECT_EQ(s.demo.Wait(60), 0) << s.demo.Stderr();
+}
+
+// The demo ends within the frame it is in when asked: at most the Flip of
+// that frame and the one after it come before it exits.
+void ExpectEndsAtOnce(Session& s, long flipsWhenAsked, const std::string& what) {
+  EXPECT_EQ(s.demo.Wait(60), 0) << what << ": " << s.demo.Stderr();
+  s.window.Pump(0);
+  EXPECT_LE(s.Flips() - flipsWhenAsked, 2) << what << ": frames drawn after the request";
+  EXPECT_EQ(s.Scene(), 1) << what;
 }
 
 TEST(System, TerminationRequestEndsTheDemoAtOnceAndCleanly) {
   for (int sig : {SIGTERM, SIGINT}) {
-    Xvfb x;
-    ASSERT_FALSE(x.display().empty());
-    Demo demo(DesktopEnv(x));
-    AwaitWindow(x);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    kill(demo.pid(), sig);
-    auto asked = Clock::now();
-    EXPECT_EQ(demo.Wait(10), 0) << "signal " << sig << ": " << demo.Stderr();
-    EXPECT_LT(Since(asked), 2.0) << "signal " << sig;
+    Session s;
+    ASSERT_TRUE(s.window.connected());
+    ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+    ASSERT_TRUE(s.AwaitFlips(2));
+    kill(s.demo.pid(), sig);
+    ExpectEndsAtOnce(s, s.Flips(), "signal " + std::to_string(sig));
   }
 }
 
 TEST(System, ClosingTheWindowEndsTheDemoAtOnceAndCleanly) {
-  Xvfb x;
-  ASSERT_FALSE(x.display().empty());
-  Demo demo(DesktopEnv(x));
-  AwaitWindow(x);
-  ASSERT_TRUE(CloseWindows(x.display()));
-  EXPECT_EQ(demo.Wait(5), 0) << demo.Stderr();
+  Session s;
+  ASSERT_TRUE(s.window.connected());
+  ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+  ASSERT_TRUE(s.AwaitFlips(2));
+  s.window.Close();
+  ExpectEndsAtOnce(s, s.Flips(), "close request");
 }
 
 TEST(System, NoDisplayIsOneClearLineAndStatusOne) {
   Demo demo({"SDL_AUDIODRIVER=dummy"});
-  EXPECT_EQ(demo.Wait(20), 1);
+  EXPECT_EQ(demo.Wait(60), 1);
   std::string err = demo.Stderr();
   EXPECT_NE(err.find("no display"), std::string::npos) << err;
 }
 
 // Left alone, it plays to the end of its last scene, 120 s after the music
-// started, and the audio it plays is the music from its first sample.
+// started, each scene starting at its time on the wall clock, and the audio
+// it plays is the music from its first sample. A busy machine draws fewer
+// frames but keeps the times, within these margins.
 TEST(System, LeftAlonePlaysTwoMinutesInTimeWithItsMusic) {
-  Xvfb x;
-  ASSERT_FALSE(x.display().empty());
+  constexpr double kEarly = 0.25, kLate = 1.0;
+  const double kSceneStarts[] = {0, 7, 14, 28, 42, 49, 52.5, 65.69, 70, 87.59};
   std::string audio = std::string(DEMO_BUILD_DIR) + "/system-test-audio-" + std::to_string(getpid()) + ".raw";
-  std::vector<std::string> env = DesktopEnv(x, "disk");
-  env.push_back("SDL_DISKAUDIOFILE=" + audio);
-  Demo demo(env);
-  AwaitWindow(x);
-  // The window hidden for a while: the demo keeps its timing and draws again after.
-  std::this_thread::sleep_for(std::chrono::seconds(20));
-  X(x, "xdotool search --name '^demo$' windowunmap");
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  X(x, "xdotool search --name '^demo$' windowmap");
-  EXPECT_EQ(demo.Wait(150), 0) << demo.Stderr();
-  EXPECT_GE(demo.ran(), 120.0);
-  EXPECT_LT(demo.ran(), 126.0) << "the scenes fell behind the clock";
+  const auto launched = Clock::now();
+  Session s("disk", {"SDL_DISKAUDIOFILE=" + audio});
+  ASSERT_TRUE(s.window.connected());
+  ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+  const auto first = Clock::now();
+  const double startUp = Since(launched);
+  std::vector<double> starts = {0.0};
+  for (long scene = 2; scene <= 10; ++scene) {
+    ASSERT_TRUE(s.AwaitScene(scene)) << s.demo.Stderr();
+    starts.push_back(Since(first));
+    // The window hidden for the length of scene 3: the demo keeps its timing
+    // and presents nothing while hidden (but the frame already on its way),
+    // then draws again once shown.
+    if (scene == 3) {
+      s.window.Unmap();
+      const long presents = s.window.progress().presents;
+      ASSERT_TRUE(s.AwaitScene(4)) << s.demo.Stderr();
+      starts.push_back(Since(first));
+      EXPECT_LE(s.window.progress().presents - presents, 2) << "frames presented while hidden";
+      s.window.Map();
+      const long hidden = s.window.progress().presents;
+      EXPECT_TRUE(s.Await([&] { return s.window.progress().presents > hidden + 10; })) << "no frames after showing";
+      scene = 4;
+    }
+  }
+  EXPECT_EQ(s.demo.Wait(150), 0) << s.demo.Stderr();
+  const double ran = Since(first);
+  for (size_t i = 0; i < starts.size(); ++i) {
+    EXPECT_GE(starts[i], kSceneStarts[i] - kEarly) << "scene " << i + 1;
+    EXPECT_LE(starts[i], kSceneStarts[i] + kLate) << "scene " << i + 1;
+  }
+  EXPECT_GE(ran, 120.0 - kEarly);
+  EXPECT_LE(ran, 120.0 + kLate) << "the scenes fell behind the clock";
 
   PcmData music;
   std::string error;
@@ -243,13 +320,14 @@ TEST(System, LeftAlonePlaysTwoMinutesInTimeWithItsMusic) {
   std::remove(audio.c_str());
   std::vector<int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  // The device plays silence while paused between start-up and the music's start.
+  // The device plays silence while paused, from its opening during start-up
+  // to the music's start with scene 1.
   size_t lead = 0;
   while (lead < samples.size() && samples[lead] == 0) ++lead;
   size_t musicLead = 0;
   while (musicLead < music.samples.size() && music.samples[musicLead] == 0) ++musicLead;
   ASSERT_GT(samples.size(), lead + 44100 * 2) << "too little audio was played";
-  EXPECT_LT(lead, size_t(44100 * 2)) << "the music started more than a second late";
+  EXPECT_LT((double(lead) - double(musicLead)) / (44100 * 2), startUp + kEarly) << "the music started after scene 1";
   for (size_t i = 0; i < size_t(44100 * 2); ++i)
     ASSERT_EQ(samples[lead + i], music.samples[musicLead + i]) << "sample " << i;
 }

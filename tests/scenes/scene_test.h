@@ -1,6 +1,7 @@
-// Helpers for the tests of scenes 6 to 10: a fixture that starts every test
-// from the state start-up leaves, solid fixture pictures, a recorder of the
-// presented pictures, and measures of what the screen effects leave behind.
+// The scene tests' harness: a fixture that starts every test from the state
+// start-up leaves, a recorder of the presented pictures that draws only the
+// frames it keeps (and the few before each that a kept picture depends on),
+// and measures of what the screen effects leave behind.
 #pragma once
 
 #include <functional>
@@ -18,13 +19,28 @@ struct Picture {
 };
 
 // Starts on a fresh scene record (startTime 0, so clock readings are elapsed
-// milliseconds), new feedback textures, mid-handled loading and the drawing
+// milliseconds), new feedback textures, a cleared target and the drawing
 // state start-up leaves: blend mode 3, clear colour 1, 1, 10.
-class LateSceneTest : public DisplayTest {
+class SceneTest : public DisplayTest {
  protected:
   void SetUp() override;
 };
 
+// The clear colour start-up sets.
+constexpr Rgb kClearColour{1, 1, 10};
+
+
+// Fast-forward while it lives: of the Flips counted from 1 after it was made,
+// only the frames of `shown` and the `lead` frames before each (those a shown
+// picture is drawn over) are drawn; the others run every scene step but draw
+// nothing, which leaves the shown pictures exactly as a full render.
+class FastForward {
+ public:
+  explicit FastForward(std::vector<long> shown, long lead = 2);
+  ~FastForward();
+  FastForward(const FastForward&) = delete;
+  FastForward& operator=(const FastForward&) = delete;
+};
 
 // Keeps the pictures presented by the Flips it is told to keep, counted from 1
 // for the first Flip after it was made, and calls a hook at every Flip (after
@@ -33,6 +49,8 @@ class Recorder {
  public:
   explicit Recorder(std::vector<long> keep, std::function<void(long)> onFlip = nullptr);
   ~Recorder();
+  // Fast-forward to the kept pictures, as FastForward does, until destroyed.
+  void DrawOnlyKept(long lead = 2);
   const Picture& operator[](long flip) const;
   long flips() const;
 
@@ -43,6 +61,7 @@ class Recorder {
     std::vector<long> keep;
     std::function<void(long)> onFlip;
     std::map<long, Picture> kept;
+    std::unique_ptr<FastForward> fastForward;
   };
   std::shared_ptr<State> state_;
 };

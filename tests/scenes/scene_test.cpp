@@ -1,9 +1,12 @@
-// Helpers for the tests of scenes 6 to 10.
-#include "scenes/late.h"
+// The scene tests' harness.
+#include "scenes/scene_test.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "draw/frames.h"
 #include "fx/fx.h"
 #include "scenes/scene_state.h"
 
@@ -12,12 +15,14 @@ Rgb Picture::At(int x, int y) const {
   return Rgb{p[0], p[1], p[2]};
 }
 
-void LateSceneTest::SetUp() {
+void SceneTest::SetUp() {
   DisplayTest::SetUp();
   demo = DemoState();
+  // New feedback textures, so nothing an earlier test copied shows through.
+  const GLuint old[2] = {feedback.feedbackTex, feedback.feedbackTex2};
+  if (old[0]) glDeleteTextures(2, old);
   InitFeedback(800, 600);
-  AutoMidHandle(true);
-  SetClsColor(1, 1, 10);
+  SetClsColor(kClearColour.r, kClearColour.g, kClearColour.b);
   SetBlend(3);
   Cls();
 }
@@ -29,14 +34,33 @@ Recorder::Recorder(std::vector<long> keep, std::function<void(long)> onFlip) : s
   auto state = state_;
   SetFrameSink([state](const FrameView& f) {
     const long n = f.index - state->base;
-    state->last = n;
     if (std::find(state->keep.begin(), state->keep.end(), n) != state->keep.end())
       state->kept[n].rgb.assign(f.rgb, f.rgb + size_t(f.width) * f.height * 3);
-    if (state->onFlip) state->onFlip(n);
+  });
+  SetFlipHook([state](long flip, bool) {
+    state->last = flip - state->base;
+    if (state->onFlip) state->onFlip(state->last);
   });
 }
 
-Recorder::~Recorder() { SetFrameSink(nullptr); }
+Recorder::~Recorder() {
+  SetFrameSink(nullptr);
+  SetFlipHook(nullptr);
+}
+
+void Recorder::DrawOnlyKept(long lead) { state_->fastForward = std::make_unique<FastForward>(state_->keep, lead); }
+
+FastForward::FastForward(std::vector<long> shown, long lead) {
+  const long base = FlipCount();
+  SetSkipPolicy([shown = std::move(shown), lead, base](long flip) {
+    const long n = flip - base;
+    for (long k : shown)
+      if (n >= k - lead && n <= k) return false;
+    return true;
+  });
+}
+
+FastForward::~FastForward() { SetSkipPolicy(nullptr); }
 
 const Picture& Recorder::operator[](long flip) const {
   static const Picture none{std::vector<unsigned char>(800 * 600 * 3, 0)};

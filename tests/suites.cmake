@@ -1,0 +1,50 @@
+# Writes the CTest file of one GoogleTest executable: one test for each of its
+# suites (fixtures), run in one process with --gtest_filter=Suite.*, or one
+# for each test where PER_TEST is on. Run after every build of the executable:
+#   cmake -D EXE=... -D OUT=... -D LABEL=... [-D PER_TEST=ON] [-D SERIAL=ON]
+#         [-D RUNNER=wrapper] -P suites.cmake
+set(runner)
+if(RUNNER)
+  separate_arguments(runner UNIX_COMMAND "${RUNNER}")
+endif()
+execute_process(COMMAND ${runner} ${EXE} --gtest_list_tests
+                OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${status}):\n${errors}")
+endif()
+
+set(names)
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ ][^ ]*)\\.( |$)")
+    set(suite ${CMAKE_MATCH_1})
+    if(NOT PER_TEST)
+      list(APPEND names "${suite}")
+    endif()
+  elseif(line MATCHES "^  ([^ ]+)" AND PER_TEST)
+    list(APPEND names "${suite}.${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+
+set(quoted_runner)
+foreach(part IN LISTS runner)
+  string(APPEND quoted_runner " [==[${part}]==]")
+endforeach()
+set(script "# Generated from ${EXE}\n")
+foreach(name IN LISTS names)
+  set(filter "${name}")
+  if(NOT PER_TEST)
+    set(filter "${name}.*")
+  endif()
+  string(APPEND script "add_test([==[${name}]==]${quoted_runner} [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
+  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} "
+                       "ENVIRONMENT SDL_AUDIODRIVER=dummy TIMEOUT 300")
+  if(SERIAL)
+    string(APPEND script " RUN_SERIAL ON")
+  endif()
+  string(APPEND script ")\n")
+endforeach()
+if(NOT names)
+  message(FATAL_ERROR "${EXE} lists no tests")
+endif()
+file(WRITE "${OUT}" "${script}")

@@ -1,0 +1,157 @@
+// The X side of the watcher: the demo's window found among the root's
+// children, its _DEMO_PROGRESS property read at every change, and keys sent
+// through the XTEST extension.
+#include "watch.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <sys/select.h>
+
+struct DemoWindow::State {
+  ::Display* display = nullptr;
+  ::Window window = 0;
+  Atom progressAtom = 0;
+  KeyCode escape = 0;
+  Progress progress;
+  long escapePresses = 0;
+
+  // Read the property, if the window has it yet.
+  bool ReadProgress(::Window w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool ok = XGetWindowProperty(display, w, progressAtom, 0, 3, False, XA_CARDINAL, &type, &format, &items, &after,
+                                 &data) == Success &&
+              type == XA_CARDINAL && format == 32 && items == 3;
+    if (ok) {
+      const long* v = reinterpret_cast<const long*>(data);
+      progress = Progress{v[0], v[1], v[2]};
+    }
+    if (data) XFree(data);
+    return ok;
+  }
+
+  // Watch a new top-level window; it is the demo's once it carries the property.
+  void Consider(::Window w) {
+    if (window) return;
+    XSelectInput(display, w, PropertyChangeMask | KeyPressMask | StructureNotifyMask);
+    if (ReadProgress(w)) window = w;
+  }
+
+  void Handle(const XEvent& e) {
+    switch (e.type) {
+      case CreateNotify:
+        Consider(e.xcreatewindow.window);
+        break;
+      case PropertyNotify:
+        if (e.xproperty.atom == progressAtom && (!window || e.xproperty.window == window) &&
+            ReadProgress(e.xproperty.window))
+          window = e.xproperty.window;
+        break;
+      case KeyPress:
+        if (e.xkey.window == window && e.xkey.keycode == escape) ++escapePresses;
+        break;
+      case DestroyNotify:
+        if (e.xdestroywindow.window == window) window = 0;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The server takes the event `delay` ms after the one before, so that its
+  // time stamp differs: a release and a press with the same stamp look like
+  // the server's own auto-repeat and count as one press.
+  void Key(bool down, unsigned long delay = 0) {
+    XTestFakeKeyEvent(display, escape, down ? True : False, delay);
+    XSync(display, False);
+  }
+};
+
+namespace {
+
+// A window that goes away between its creation and our first request about it
+// is no fault of the demo's: such errors are ignored instead of ending the test.
+int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+DemoWindow::DemoWindow(const std::string& name) : state_(new State) {
+  State& s = *state_;
+  s.display = XOpenDisplay(name.c_str());
+  if (!s.display) return;
+  XSetErrorHandler(IgnoreErrors);
+  s.progressAtom = XInternAtom(s.display, "_DEMO_PROGRESS", False);
+  s.escape = XKeysymToKeycode(s.display, XK_Escape);
+  const ::Window root = DefaultRootWindow(s.display);
+  XSelectInput(s.display, root, SubstructureNotifyMask);
+  ::Window rootReturn, parent, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(s.display, root, &rootReturn, &parent, &children, &count))
+    for (unsigned i = 0; i < count; ++i) s.Consider(children[i]);
+  if (children) XFree(children);
+  XSync(s.display, False);
+}
+
+DemoWindow::~DemoWindow() {
+  if (state_->display) XCloseDisplay(state_->display);
+}
+
+bool DemoWindow::connected() const { return state_->display != nullptr; }
+bool DemoWindow::found() const { return state_->window != 0; }
+const Progress& DemoWindow::progress() const { return state_->progress; }
+long DemoWindow::escapePresses() const { return state_->escapePresses; }
+
+void DemoWindow::Pump(double seconds) {
+  State& s = *state_;
+  if (!s.display) return;
+  if (!XPending(s.display)) {
+    const int fd = ConnectionNumber(s.display);
+    fd_set read;
+    FD_ZERO(&read);
+    FD_SET(fd, &read);
+    timeval wait{long(seconds), long((seconds - double(long(seconds))) * 1e6)};
+    select(fd + 1, &read, nullptr, nullptr, &wait);
+  }
+  while (XPending(s.display)) {
+    XEvent e;
+    XNextEvent(s.display, &e);
+    s.Handle(e);
+  }
+}
+
+void DemoWindow::PressEscape() { state_->Key(true); }
+void DemoWindow::ReleaseEscape() { state_->Key(false); }
+void DemoWindow::TapEscape() {
+  state_->Key(true, 5);
+  state_->Key(false);
+}
+
+void DemoWindow::Unmap() {
+  if (!state_->window) return;
+  XUnmapWindow(state_->display, state_->window);
+  XSync(state_->display, False);
+}
+
+void DemoWindow::Map() {
+  if (!state_->window) return;
+  XMapWindow(state_->display, state_->window);
+  XSync(state_->display, False);
+}
+
+void DemoWindow::Close() {
+  State& s = *state_;
+  if (!s.window) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = s.window;
+  e.xclient.message_type = XInternAtom(s.display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(s.display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(s.display, s.window, False, NoEventMask, &e);
+  XSync(s.display, False);
+}
