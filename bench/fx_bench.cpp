@@ -1,9 +1,9 @@
 // Times each screen-feedback effect per call on the current OpenGL: the
 // headless 800 x 600 target, a frame like the scenes draw, then many calls of
-// each effect with the scenes' arguments, each call closed by glFinish.
+// each effect with the scenes' arguments, each call timed until the renderer
+// has finished it.
 //
 // Usage: bench-fx [calls per effect, default 200]
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "draw/display.h"
 #include "draw/draw.h"
 #include "draw/platform.h"
 #include "fx/fx.h"
@@ -74,7 +75,9 @@ double Percentile(std::vector<double> ms, double p) {
 
 int main(int argc, char** argv) {
   const int calls = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-  SetHeadless(true);
+  PlatformHooks hooks;
+  hooks.headless = hooks.silentAudio = true;
+  SetPlatformHooks(hooks);
   ChangeToExecutableDirectory();
   if (!CreateGraphics(800, 600, 32, 60, 0)) {
     std::fprintf(stderr, "bench-fx: %s\n", GraphicsError().c_str());
@@ -100,7 +103,7 @@ int main(int argc, char** argv) {
       {"FxRgbSplit(0.05, 0)", [] { FxRgbSplit(0.05f, 0.0f); }},
   };
 
-  std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  std::printf("renderer: %s\n", RendererName().c_str());
   std::printf("frame: %s, %d calls per effect\n\n", backdrop && sprite ? "demo pictures" : "primitives only", calls);
   std::printf("%-34s %10s %10s\n", "effect", "median ms", "p95 ms");
   std::vector<double> ms(static_cast<size_t>(calls));
@@ -108,10 +111,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) effect.run();  // first calls build the driver's state
     for (int i = 0; i < calls; ++i) {
       DrawFrame(backdrop, sprite, i);
-      glFinish();
+      FinishDrawing();
       const auto start = std::chrono::steady_clock::now();
       effect.run();
-      glFinish();
+      FinishDrawing();
       ms[size_t(i)] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     std::printf("%-34s %10.3f %10.3f\n", effect.name, Percentile(ms, 0.5), Percentile(ms, 0.95));

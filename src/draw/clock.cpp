@@ -1,18 +1,13 @@
-// Time: the millisecond clock the scenes read (the system's, or one that a
-// test or the capture tool installs) and the monotonic waits of the pacer.
+// Time: the millisecond clock the scenes read and the monotonic clock that
+// paces Flip, each the system's or the one a platform hook installs.
+#include "clock.h"
+
 #include <time.h>
 
-#include <functional>
-
 #include "draw/draw.h"
-#include "draw/frames.h"
-#include "draw/pacer.h"
 #include "draw/platform.h"
 
 namespace {
-
-std::function<int()> clockSource;
-MonotonicClock monotonic;
 
 double SystemSeconds() {
   timespec now{};
@@ -36,23 +31,22 @@ void SystemWaitUntil(double deadline) {
 
 }  // namespace
 
-void SetClockSource(std::function<int()> clock) { clockSource = std::move(clock); }
-
 int Millisecs() {
-  if (clockSource) return clockSource();
+  if (const auto& clock = CurrentPlatformHooks().clock) return clock();
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   unsigned long long ms = (unsigned long long)now.tv_sec * 1000ull + (unsigned long long)now.tv_nsec / 1000000ull;
   return int((unsigned)ms);  // wraps like a 32-bit counter
 }
 
-void SetMonotonicClock(MonotonicClock clock) { monotonic = std::move(clock); }
-
-double MonotonicSeconds() { return monotonic.now ? monotonic.now() : SystemSeconds(); }
+double MonotonicSeconds() {
+  const auto& now = CurrentPlatformHooks().monotonicNow;
+  return now ? now() : SystemSeconds();
+}
 
 void WaitUntil(double deadline) {
-  if (monotonic.waitUntil) {
-    monotonic.waitUntil(deadline);
+  if (const auto& wait = CurrentPlatformHooks().waitUntil) {
+    wait(deadline);
   } else {
     SystemWaitUntil(deadline);
   }

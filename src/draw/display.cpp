@@ -1,7 +1,8 @@
-// The display: an SDL window with an OpenGL compatibility context, an
-// 800 x 600 RGB render target that stands for the back buffer, and Flip,
-// which hands the picture to a sink, presents it letterboxed at 4:3 and paces
-// the loop to 60 frames per second.
+// The display: an SDL window with an OpenGL compatibility context, and an
+// 800 x 600 render target that stands for the back buffer, shown on the
+// window letterboxed at 4:3 and read back for the frame sink.
+#include "draw/display.h"
+
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -14,16 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "draw/layer.h"
-#include "draw/frames.h"
-#include "draw/pacer.h"
-
-namespace layer {
-void PumpEvents();
-void ResetInput();
-bool WindowHidden();
-bool skipping = false;
-}  // namespace layer
+#include "draw/platform.h"
+#include "input.h"
+#include "layer.h"
+#include "pacing.h"
+#include "progress.h"
+#include "target.h"
 
 namespace {
 
@@ -47,29 +44,13 @@ struct Display {
   GLFramebufferApi gl{};
   GLuint framebuffer = 0, renderbuffer = 0;
   int width = 0, height = 0;
-  bool paced = false;
-  FramePacer pacer;
+  bool headless = false;
+  std::vector<unsigned char> upsideDown;  // read-back rows, bottom row first
 };
 
-// Why the frame being drawn is not shown.
-enum class Skip { None, CatchUp, Policy, Hidden };
-
 Display display;
-bool headless = false;
 bool hideMouse = false;
-int driverFlags = 0;
 std::string lastError;
-long flips = 0;
-long presents = 0;
-bool pacingInHeadless = false;
-bool warnedBehind = false;
-Skip skip = Skip::None;
-int catchUpLeft = 0;
-std::function<bool(long)> skipPolicy;
-std::function<void()> frameHook;
-std::function<void(long, bool)> flipHook;
-std::function<void(const FrameView&)> frameSink;
-std::vector<unsigned char> readRows, frameRows;
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak checking runs at exit, after the OpenGL driver's libraries have been
@@ -120,8 +101,17 @@ int MatchingSwapInterval(int hertz) {
   return interval;
 }
 
-// Show the target on the window, scaled to fit at its own aspect with black bars.
-void Present() {
+}  // namespace
+
+namespace layer {
+
+bool DisplayOpen() { return display.window != nullptr; }
+bool DisplayHeadless() { return display.headless; }
+int TargetWidth() { return display.width; }
+int TargetHeight() { return display.height; }
+
+void PresentTarget() {
+  if (!display.window || display.headless) return;
   GLFramebufferApi& gl = display.gl;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(display.window, &dw, &dh);
@@ -139,85 +129,32 @@ void Present() {
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, display.framebuffer);
 }
 
-void ReadRows(std::vector<unsigned char>& out) {
+void ReadTargetRows(std::vector<unsigned char>& out) {
   const size_t row = size_t(display.width) * 3;
-  readRows.resize(row * display.height);
+  display.upsideDown.resize(row * display.height);
   out.resize(row * display.height);
-  glReadPixels(0, 0, display.width, display.height, GL_RGB, GL_UNSIGNED_BYTE, readRows.data());
+  glReadPixels(0, 0, display.width, display.height, GL_RGB, GL_UNSIGNED_BYTE, display.upsideDown.data());
   for (int y = 0; y < display.height; ++y)
-    std::copy_n(readRows.data() + row * (display.height - 1 - y), row, out.data() + row * y);
+    std::copy_n(display.upsideDown.data() + row * (display.height - 1 - y), row, out.data() + row * y);
 }
 
-// The layer's OpenGL state, and the drawing state at its start values, each
-// applied as its own operation would apply it.
-void ResetLayerState(int width, int height) {
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, width, height, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_LIGHTING);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  layer::ForgetMemory();
-  layer::SetTexturing(false);
-  layer::state = TDrawState();
-  SetColor(255, 255, 255);
-  SetAlpha(1.0f);
-  SetClsColor(0, 0, 0);
-  SetBlend(1);
-  SetRotation(0.0f);
-  SetScale(1.0f, 1.0f);
-}
+}  // namespace layer
 
-// Whether the frame that the Flip with this index presents is drawn and shown.
-void DecideNextFrame(long flip) {
-  if (skipPolicy && skipPolicy(flip)) {
-    skip = Skip::Policy;
-  } else if (catchUpLeft > 0) {
-    --catchUpLeft;
-    skip = Skip::CatchUp;
-  } else if (!headless && layer::WindowHidden()) {
-    skip = Skip::Hidden;  // nothing would be seen; keep the schedule, save the work
-  } else {
-    skip = Skip::None;
-  }
-  layer::skipping = skip != Skip::None;
-}
-
-}  // namespace
-
-bool DrawingSkipped() { return layer::skipping; }
-void SetSkipPolicy(std::function<bool(long)> policy) {
-  skipPolicy = std::move(policy);
-  // From the frame now being drawn on; a catch-up skip already owed stays.
-  if (display.window && skip != Skip::CatchUp) DecideNextFrame(flips + 1);
-}
-void SetPacing(bool on) { pacingInHeadless = on; }
-void SetFrameHook(std::function<void()> hook) { frameHook = std::move(hook); }
-void SetFlipHook(std::function<void(long, bool)> hook) { flipHook = std::move(hook); }
-long PresentCount() { return presents; }
-
-void SelectGLDriver(int defaultFlags) { driverFlags = defaultFlags; }
+// The display is always the OpenGL one, double-buffered; the flags add nothing.
+void SelectGLDriver(int) {}
 
 void HideMouse() {
   hideMouse = true;
   if (display.window) SDL_ShowCursor(SDL_DISABLE);
 }
 
-void SetHeadless(bool on) { headless = on; }
-void SetFrameSink(std::function<void(const FrameView&)> sink) { frameSink = std::move(sink); }
-long FlipCount() { return flips; }
 const std::string& GraphicsError() { return lastError; }
 
 bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
   CloseGraphics();
   lastError.clear();
-  (void)(flags | driverFlags);  // the display is always double-buffered
+  (void)flags;  // the display is always double-buffered
+  const bool headless = CurrentPlatformHooks().headless;
   if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return Fail(std::string("no display available (") + SDL_GetError() + ")");
@@ -255,6 +192,7 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
 #endif
 
   GLFramebufferApi& gl = display.gl;
+  display.headless = headless;
   display.width = width;
   display.height = height;
   gl.GenRenderbuffers(1, &display.renderbuffer);
@@ -269,33 +207,28 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
   if (hideMouse) SDL_ShowCursor(SDL_DISABLE);
   if (!headless) layer::WatchWindow(display.window);
   layer::ResetInput();
-  ResetLayerState(width, height);
-  flips = 0;
-  presents = 0;
-  catchUpLeft = 0;
-  warnedBehind = false;
+  layer::ResetLayerState(width, height);
 
   // Both buffers start black: clear and present twice without waiting.
   if (!headless) SDL_GL_SetSwapInterval(0);
   for (int i = 0; i < 2; ++i) {
     Cls();
-    if (!headless) Present();
+    layer::PresentTarget();
   }
 
   const double period = 1.0 / (hertz > 0 ? hertz : 60);
-  display.paced = hertz > 0 && (!headless || pacingInHeadless);
-  display.pacer = FramePacer(period);
+  double waitPeriod = period;
   if (!headless) {
     int interval = MatchingSwapInterval(hertz);
     if (interval > 0 && SDL_GL_SetSwapInterval(interval) == 0) {
       // The retrace paces the loop; the wait stays as a slightly looser cap
       // for when presents stop blocking (a hidden or minimised window).
-      display.pacer = FramePacer(period, period * 0.99);
+      waitPeriod = period * 0.99;
     } else {
       SDL_GL_SetSwapInterval(1);
     }
   }
-  DecideNextFrame(1);
+  layer::StartSchedule(hertz > 0 && (!headless || CurrentPlatformHooks().paced), period, waitPeriod);
   return true;
 }
 
@@ -313,39 +246,8 @@ void CloseGraphics() {
   if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void Flip(int sync) {
-  if (!display.window) return;
-  ++flips;
-  const bool shown = skip == Skip::None;
-  if (skip == Skip::None || skip == Skip::Hidden) {
-    if (skip == Skip::None && frameSink) {
-      ReadRows(frameRows);
-      frameSink(FrameView{frameRows.data(), display.width, display.height, flips});
-    }
-    if (display.paced && sync != 0) WaitUntil(display.pacer.WaitUntil(MonotonicSeconds()));
-    if (skip == Skip::None) {
-      if (!headless) Present();
-      ++presents;
-    }
-    if (display.paced) {
-      catchUpLeft = display.pacer.Presented(MonotonicSeconds());
-      if (display.pacer.FallingBehind() && !warnedBehind) {
-        warnedBehind = true;
-        std::fprintf(stderr, "warning: drawing is too slow for 15 frames a second; the demo falls behind its music\n");
-      }
-    }
-    if (frameHook) frameHook();
-  } else if (skip == Skip::CatchUp) {
-    display.pacer.Skipped();
-  }
-  DecideNextFrame(flips + 1);
-  layer::PublishProgress(flips, presents);
-  if (flipHook) flipHook(flips, shown);
-  layer::PumpEvents();
-}
-
 void ResetDrawingState() {
-  if (display.window) ResetLayerState(display.width, display.height);
+  if (display.window) layer::ResetLayerState(display.width, display.height);
 }
 
 void ReadTarget(std::vector<unsigned char>& rgb) {
@@ -353,5 +255,14 @@ void ReadTarget(std::vector<unsigned char>& rgb) {
     rgb.clear();
     return;
   }
-  ReadRows(rgb);
+  layer::ReadTargetRows(rgb);
+}
+
+void FinishDrawing() {
+  if (display.window) glFinish();
+}
+
+std::string RendererName() {
+  const GLubyte* name = display.window ? glGetString(GL_RENDERER) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
 }

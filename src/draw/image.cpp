@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "clock.h"
 #include "draw/image_decode.h"
-#include "draw/layer.h"
-#include "draw/pacer.h"
+#include "draw/loading.h"
+#include "draw/schedule.h"
+#include "layer.h"
 
 namespace {
 
@@ -91,17 +93,17 @@ std::vector<unsigned char> Shrink(const std::vector<unsigned char>& rgba, int sw
 // The picture occupies the texels from (0, 0); its last column and row are
 // repeated once beyond it, so linear filtering at its far edges never reads
 // texels that hold nothing.
-void Upload(TImage& image) {
+void Upload(TImage& image, const std::vector<unsigned char>& pixels) {
   int tw = NextPowerOfTwo(image.width), th = NextPowerOfTwo(image.height);
   while (!TextureSizeAccepted(tw, th) && (tw > 1 || th > 1)) {
     if (tw > 1) tw /= 2;
     if (th > 1) th /= 2;
   }
   int w = std::min(image.width, tw), h = std::min(image.height, th);
-  const std::vector<unsigned char>* source = &image.pixels;
+  const std::vector<unsigned char>* source = &pixels;
   std::vector<unsigned char> shrunk;
   if (w != image.width || h != image.height) {
-    shrunk = Shrink(image.pixels, image.width, image.height, w, h);
+    shrunk = Shrink(pixels, image.width, image.height, w, h);
     source = &shrunk;
   }
   std::vector<unsigned char> texels(size_t(tw) * th * 4, 0);
@@ -154,13 +156,16 @@ TImage* LoadImage(const std::string& path, int flags) {
   image->flags = flags == -1 ? kImageAutoFlags : flags;
   image->width = decoded.width;
   image->height = decoded.height;
-  ToRgba(decoded, image->flags & kImageMasked, image->pixels);
+  // The RGBA copy lives only until its texture is made: nothing reads it after.
+  std::vector<unsigned char> rgba;
+  ToRgba(decoded, image->flags & kImageMasked, rgba);
+  decoded = Pixmap();
   if (autoMidHandle) {
     image->handle_x = float(image->width) * 0.5f;
     image->handle_y = float(image->height) * 0.5f;
   }
   const double decodedAt = MonotonicSeconds();
-  Upload(*image);
+  Upload(*image, rgba);
   LoadTimes().imageDecode += decodedAt - started;
   LoadTimes().textureUpload += MonotonicSeconds() - decodedAt;
   return image;

@@ -1,15 +1,18 @@
 // Keyboard and window events: Escape presses are counted between polls (a key
 // held down counts once, auto-repeat never), and closing the window or a
 // request to end the process unwinds the demo through DemoQuit.
+#include "input.h"
+
 #include <SDL2/SDL.h>
 
-#include "draw/layer.h"
+#include "draw/draw.h"
+#include "draw/platform.h"
+#include "hooks.h"
 
 namespace {
 
 int escapeHits = 0;
 bool hidden = false;
-std::function<int()> escapeSource;
 
 }  // namespace
 
@@ -47,12 +50,11 @@ bool WindowHidden() { return hidden; }
 
 }  // namespace layer
 
-void SetEscapeSource(std::function<int()> hits) { escapeSource = std::move(hits); }
-
 int KeyHit(int key) {
   if (key != 27) return 0;
   layer::PumpEvents();
-  if (escapeSource) escapeHits += escapeSource();
+  const std::shared_ptr<const PlatformHooks> hooks = layer::HoldHooks();
+  if (hooks->escapeHits) escapeHits += hooks->escapeHits();
   int hits = escapeHits;
   escapeHits = 0;
   return hits;

@@ -1,21 +1,25 @@
-// Internals shared by the files of the 2D layer: the drawing state record, the
-// memories of the OpenGL state last applied, and the compare-then-set helpers
-// that every drawing operation goes through.
+// Internals shared by the drawing files of the 2D layer: the drawing state
+// record, the memories of the OpenGL state last applied, and the
+// compare-then-set helpers that every drawing operation goes through.
 #pragma once
 
 #include <GL/gl.h>
 
 #include "draw/draw.h"
-#include "draw/platform.h"
 
-struct SDL_Window;
+// The layer's memories of the OpenGL state it applied last (tests read them).
+struct LayerMemory {
+  int blend;         // mode last applied, -1 before the first
+  unsigned texture;  // texture last bound
+  int texturing;     // 1 on, 0 off, -1 unknown
+};
+const LayerMemory& Memory();
 
 namespace layer {
 
 extern TDrawState state;
 extern LayerMemory memory;
 extern unsigned char colorBytes[4];  // the OpenGL current colour: clamped RGB and alpha byte
-extern bool skipping;                // the frame being drawn will not be shown: draw nothing
 
 // Make the OpenGL current colour equal the colour bytes.
 void ApplyColor();
@@ -23,11 +27,10 @@ void ApplyColor();
 void SetTexturing(bool on);
 // Bind a texture unless the memory says it already is bound.
 void BindTexture(unsigned texture);
-// Publish the demo's progress on this window from now on (nullptr: nowhere).
-void WatchWindow(SDL_Window* window);
-// Publish the scene set by MarkScene with these counts of Flips and presents.
-void PublishProgress(long flips, long presents);
 // Forget everything applied, so the next calls reach OpenGL (a new context).
 void ForgetMemory();
+// The layer's OpenGL state for a target of this size, and the drawing state
+// at its start values, each applied as its own operation would apply it.
+void ResetLayerState(int width, int height);
 
 }  // namespace layer

@@ -82,9 +82,3 @@ class FramePacer {
   bool anchored_ = false;
   bool havePresent_ = false;
 };
-
-// Sleep until the monotonic clock reaches the deadline: a coarse sleep that
-// stops short of it, then a spin for the last stretch.
-void WaitUntil(double deadline);
-// Seconds on the monotonic clock.
-double MonotonicSeconds();

@@ -7,8 +7,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
-#include "draw/frames.h"
-#include "draw/layer.h"
+#include "draw/display.h"
+#include "draw/schedule.h"
+#include "progress.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>

@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "clock.h"
 #include "draw/draw.h"
-#include "draw/pacer.h"
+#include "draw/loading.h"
 #include "draw/platform.h"
 
 namespace {
@@ -88,6 +89,7 @@ void OpenOutputFor(const TSound& sound) {
     SDL_CloseAudioDevice(output.device);
     output.device = 0;
   }
+  if (CurrentPlatformHooks().silentAudio) return;  // heard by nobody: no device at all
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Notice("no audio output");
     return;

@@ -3,7 +3,7 @@
 // mode, texture binding and texturing compared with what was applied last.
 #include <cmath>
 
-#include "draw/layer.h"
+#include "layer.h"
 
 namespace layer {
 
@@ -30,6 +30,30 @@ void BindTexture(unsigned texture) {
 }
 
 void ForgetMemory() { memory = LayerMemory{-1, 0xFFFFFFFFu, -1}; }
+
+void ResetLayerState(int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  ForgetMemory();
+  SetTexturing(false);
+  state = TDrawState();
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetClsColor(0, 0, 0);
+  SetBlend(1);
+  SetRotation(0.0f);
+  SetScale(1.0f, 1.0f);
+}
 
 }  // namespace layer
 

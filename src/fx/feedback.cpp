@@ -1,7 +1,7 @@
 // The feedback textures and the frame shared by every effect.
 #include <initializer_list>
 
-#include "fx/frame.h"
+#include "frame.h"
 
 FeedbackState feedback;
 

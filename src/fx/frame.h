@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "draw/frames.h"
+#include "draw/schedule.h"
 #include "fx/fx.h"
 
 namespace fx {

@@ -1,6 +1,6 @@
 // Kaleidoscope: the top-left quarter of the frame drawn into all four
 // quarters, mirrored so that they meet at the centre of the screen.
-#include "fx/frame.h"
+#include "frame.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Pixelate: the frame shrunk to a size x size block in the bottom-left corner,
 // copied into the second texture and blown up again over the whole screen,
 // added to the restored frame or replacing it.
-#include "fx/frame.h"
+#include "frame.h"
 
 int FxPixelate(float size, int nearest, int overlay, float r, float g, float b) {
   if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown

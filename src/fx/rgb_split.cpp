@@ -1,6 +1,6 @@
 // Colour split: the frame rebuilt on a cleared screen from three additive
 // copies, red shifted by (dx, dy), green in place and blue shifted the other way.
-#include "fx/frame.h"
+#include "frame.h"
 
 int FxRgbSplit(float dx, float dy) {
   if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown

@@ -1,6 +1,6 @@
 // Thumbnail column: five small copies of the feedback texture stacked near the
 // right edge, like a strip of preview frames.
-#include "fx/frame.h"
+#include "frame.h"
 
 int FxThumbColumn(int copy, int blend, float bright, float x) {
   if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown

@@ -1,5 +1,5 @@
 // Tiles: the frame replaced by a grid of count x count shrunken copies of itself.
-#include "fx/frame.h"
+#include "frame.h"
 
 int FxTiles(int count) {
   if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown

@@ -1,7 +1,7 @@
 // Zoom echo: fifteen copies of the frame, each one step further along the view
 // axis and turned one step further about it under a perspective projection,
 // multiplied by a colour and added.
-#include "fx/frame.h"
+#include "frame.h"
 
 int FxZoomEcho(float r, float g, float b, float dz, float angle) {
   if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown

@@ -1,6 +1,7 @@
 // The scene sequence and the whole run of the demo.
 #include <cstdio>
 
+#include "draw/display.h"
 #include "draw/platform.h"
 #include "main/demo.h"
 #include "scenes/scene_state.h"

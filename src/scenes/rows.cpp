@@ -1,7 +1,7 @@
 // The sliding rows shared by scenes 5 and 7.
-#include "scenes/rows.h"
+#include "rows.h"
 
-#include "scenes/num.h"
+#include "num.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Scene 1: the kivvi at the centre, bobbing and pulsing, trailed by a reddish
 // zoom echo, spinning up from 6 s on; opens on the fading white veil.
 #include "fx/fx.h"
-#include "scenes/num.h"
+#include "num.h"
 
 void Scene1() {
   demo.fadeAlpha = 1.0f;
@@ -24,5 +24,5 @@ void Scene1() {
     FxZoomEcho(0.15f, 0.1f, 0.1f, 0.1f, Store(Ext(1.0f) + Ext(demo.spin)));
     // A sharp copy over its own echo.
     DrawImage(demo.kivvi, x, y, 0);
-  } while (!SceneEnds(7.0f));
+  } while (!SceneEnds(kSceneEnds[0]));
 }

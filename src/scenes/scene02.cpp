@@ -1,7 +1,7 @@
 // Scene 2: the vortex at the centre, rocking, pulsing and bobbing under the
 // zoom echo, spinning up from 12 s on; cuts straight in without a veil.
 #include "fx/fx.h"
-#include "scenes/num.h"
+#include "num.h"
 
 void Scene2() {
   demo.spin = 0.0f;
@@ -23,5 +23,5 @@ void Scene2() {
     if (Past(12.0f)) demo.spin = Store(Ext(demo.spin) + Ext(0.3f));
     FxZoomEcho(0.15f, 0.1f, 0.1f, 0.1f, Store(Ext(0.5f) + Ext(demo.spin)));
     DrawImage(demo.vortex, x, y, 0);
-  } while (!SceneEnds(14.0f));
+  } while (!SceneEnds(kSceneEnds[1]));
 }

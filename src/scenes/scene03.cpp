@@ -1,7 +1,7 @@
 // Scene 3: four translucent discs circling on ellipses under the zoom echo,
 // with the figure, two counter-turning stars and, from 21 s, the dancer on top.
 #include "fx/fx.h"
-#include "scenes/num.h"
+#include "num.h"
 
 namespace {
 
@@ -68,5 +68,5 @@ void Scene3() {
     DrawImage(demo.stara, 300.0f, 240.0f, 0);
     SetRotation(0.0f);
     if (Past(21.0f)) DrawImage(demo.tanssija, 600.0f, Store(ScreenHeight / 2 + Ext(wave)), 0);
-  } while (!SceneEnds(28.0f));
+  } while (!SceneEnds(kSceneEnds[2]));
 }

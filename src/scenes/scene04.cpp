@@ -2,8 +2,8 @@
 // its tinted mosaic every frame, with two fliers and a yes/no sign crossing
 // the screen on top of it.
 #include "fx/fx.h"
-#include "scenes/num.h"
-#include "scenes/twister.h"
+#include "num.h"
+#include "twister.h"
 
 void Scene4() {
   demo.fadeAlpha = 1.0f;
@@ -46,5 +46,5 @@ void Scene4() {
     FxPixelate(40.0f, 1, 1, 1.0f, 1.0f, 1.0f);
     // The next frame's twister turns to this frame's time.
     demo.twistAngle = Store(Ext(demo.elapsed) / 10);
-  } while (!SceneEnds(42.0f));
+  } while (!SceneEnds(kSceneEnds[3]));
 }

@@ -2,8 +2,8 @@
 // echo whose depth swings, tiled 2 x 2 to 4 x 4 from 43.8 s, and the fading
 // white veil over everything.
 #include "fx/fx.h"
-#include "scenes/num.h"
-#include "scenes/rows.h"
+#include "num.h"
+#include "rows.h"
 
 void Scene5() {
   SlidePositions slide;
@@ -23,5 +23,5 @@ void Scene5() {
     DrawVeil(true);
     Flip(-1);
     Cls();
-  } while (!SceneEnds(49.0f));
+  } while (!SceneEnds(kSceneEnds[4]));
 }

@@ -1,8 +1,8 @@
 // Scene 7: scene 5's sliding rows and echo, with kaleidoscopes and the
 // thumbnail column piling up at fixed times, under a white veil.
 #include "fx/fx.h"
-#include "scenes/num.h"
-#include "scenes/rows.h"
+#include "num.h"
+#include "rows.h"
 
 void Scene7() {
   demo.fadeAlpha = 1.0f;
@@ -22,5 +22,5 @@ void Scene7() {
     DrawVeil(false);
     Flip(-1);
     Cls();
-  } while (!SceneEnds(65.69f));
+  } while (!SceneEnds(kSceneEnds[6]));
 }

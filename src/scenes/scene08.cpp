@@ -1,7 +1,7 @@
 // Scene 8: scene 6's strobe with the figures' places exchanged, continuing
 // its flash and animation counters.
-#include "scenes/num.h"
-#include "scenes/strobe.h"
+#include "num.h"
+#include "strobe.h"
 
 void Scene8() {
   do {
@@ -9,5 +9,5 @@ void Scene8() {
     Flip(-1);
     Cls();
     DrawStrobe(550.0f, 230.0f);
-  } while (!SceneEnds(70.0f));
+  } while (!SceneEnds(kSceneEnds[7]));
 }

@@ -3,8 +3,8 @@
 // colour split and the echo; the rocking dancer slides across on top, under
 // the veil. It continues scene 4's slideX, twistPhase and twistAngle.
 #include "fx/fx.h"
-#include "scenes/num.h"
-#include "scenes/twister.h"
+#include "num.h"
+#include "twister.h"
 
 void Scene9() {
   demo.fadeAlpha = 1.0f;
@@ -45,5 +45,5 @@ void Scene9() {
     if (Past(84.08f)) FxZoomEcho(0.15f, 0.1f, 0.1f, Store(10 * Sin(double(Ext(demo.elapsed) / 20)) / 100), 0.0f);
     // The next frame's twister turns by this frame's time.
     demo.twistAngle = Store(Ext(demo.elapsed) / 10);
-  } while (!SceneEnds(87.59f));
+  } while (!SceneEnds(kSceneEnds[8]));
 }

@@ -4,8 +4,8 @@
 // the rising scroller. A white veil opens the scene and a black one closes it.
 // When it ends the program ends, and its last frame is never shown.
 #include "fx/fx.h"
-#include "scenes/num.h"
-#include "scenes/twister.h"
+#include "num.h"
+#include "twister.h"
 
 namespace {
 
@@ -71,5 +71,5 @@ void Scene10() {
       endFade = Store(Ext(endFade) + Ext(0.01f));
       DrawCover(endFade);
     }
-  } while (!SceneEnds(120.0f));
+  } while (!SceneEnds(kSceneEnds[9]));
 }

@@ -1,5 +1,5 @@
 // The shared scene record and the steps every scene's frame takes alike.
-#include "scenes/num.h"
+#include "num.h"
 
 DemoState demo;
 

@@ -1,8 +1,8 @@
 // The strobe shared by scenes 6 and 8.
-#include "scenes/strobe.h"
+#include "strobe.h"
 
 #include "fx/fx.h"
-#include "scenes/num.h"
+#include "num.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The twister shared by scenes 4, 9 and 10.
-#include "scenes/twister.h"
+#include "twister.h"
 
-#include "scenes/num.h"
+#include "num.h"
 
 float TwistPeriod() { return Store(35 + 34 * Sin(double(Ext(demo.elapsed) / 20))); }
 

@@ -2,6 +2,7 @@
 // padded power-of-two texture.
 #include <GL/gl.h>
 
+#include "draw/layer.h"
 #include "support/headless.h"
 
 namespace {
@@ -29,9 +30,10 @@ TEST_F(ImageTest, PureBlackBecomesTransparentWithItsNeighboursAverage) {
   WritePng(path, 3, 3, 3, rgb);
   TImage* image = LoadImage(path, -1);
   ASSERT_NE(image, nullptr);
-  ASSERT_EQ(image->pixels.size(), 36u);
+  const std::vector<unsigned char> pixels = ImagePixels(image);
+  ASSERT_EQ(pixels.size(), 36u);
   for (int i = 0; i < 9; ++i)
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(image->pixels[size_t(i) * 4 + c], expected[i][c]) << "pixel " << i;
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(pixels[size_t(i) * 4 + c], expected[i][c]) << "pixel " << i;
 }
 
 TEST_F(ImageTest, WithoutTheMaskFlagBlackStaysOpaque) {
@@ -39,7 +41,7 @@ TEST_F(ImageTest, WithoutTheMaskFlagBlackStaysOpaque) {
   WritePng(path, 2, 1, 3, Bytes(6, 0));
   TImage* image = LoadImage(path, kImageFiltered);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->pixels[3], 255);
+  EXPECT_EQ(ImagePixels(image)[3], 255);
 }
 
 TEST_F(ImageTest, JpegBlackIsTransparentAndNearBlackOpaque) {
@@ -68,7 +70,7 @@ TEST_F(ImageTest, PictureWithAlphaKeepsItsOwnAlphaBlackIncluded) {
   WritePng(path, 2, 2, 4, rgba);
   TImage* image = LoadImage(path, -1);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->pixels, rgba);
+  EXPECT_EQ(ImagePixels(image), rgba);
   SetBlend(3);
   SetClsColor(0, 0, 200);
   Cls();
@@ -85,8 +87,8 @@ TEST_F(ImageTest, GreyPicturesExpandToRgbAndGreyAlphaKeepsAlpha) {
   TImage* ga = LoadImage(greyAlpha, -1);
   ASSERT_NE(g, nullptr);
   ASSERT_NE(ga, nullptr);
-  EXPECT_EQ(g->pixels, (Bytes{77, 77, 77, 0, 77, 77, 77, 255}));
-  EXPECT_EQ(ga->pixels, (Bytes{0, 0, 0, 50}));
+  EXPECT_EQ(ImagePixels(g), (Bytes{77, 77, 77, 0, 77, 77, 77, 255}));
+  EXPECT_EQ(ImagePixels(ga), (Bytes{0, 0, 0, 50}));
 }
 
 TEST_F(ImageTest, TextureIsPowerOfTwoWithTheLastRowAndColumnRepeated) {

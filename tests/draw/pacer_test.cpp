@@ -4,8 +4,9 @@
 
 #include <vector>
 
-#include "draw/frames.h"
+#include "draw/clock.h"
 #include "draw/pacer.h"
+#include "draw/platform.h"
 
 namespace {
 
@@ -83,10 +84,13 @@ TEST(WaitUntil, ReturnsAtOrAfterTheDeadlineAndAtOnceForOnePast) {
 TEST(WaitUntil, GoesThroughAnInstalledClock) {
   double now = 5.0;
   std::vector<double> asked;
-  SetMonotonicClock({[&] { return now; }, [&](double d) { asked.push_back(d); }});
+  PlatformHooks hooks;
+  hooks.monotonicNow = [&] { return now; };
+  hooks.waitUntil = [&](double d) { asked.push_back(d); };
+  SetPlatformHooks(hooks);
   EXPECT_EQ(MonotonicSeconds(), 5.0);
   WaitUntil(7.5);
-  SetMonotonicClock({});
+  ResetPlatformHooks();
   EXPECT_EQ(asked, std::vector<double>{7.5});
   EXPECT_GT(MonotonicSeconds(), 0.0);
 }

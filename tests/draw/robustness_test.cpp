@@ -100,10 +100,11 @@ TEST_F(RobustnessTest, CmykJpegIsConvertedToRgb) {
 
   TImage* image = LoadImage(path, -1);
   ASSERT_NE(image, nullptr);
-  EXPECT_NEAR(image->pixels[0], 255, 3);
-  EXPECT_NEAR(image->pixels[1], 0, 3);
-  EXPECT_NEAR(image->pixels[2], 0, 3);
-  EXPECT_EQ(image->pixels[3], 255);
+  const std::vector<unsigned char> pixels = ImagePixels(image);
+  EXPECT_NEAR(pixels[0], 255, 3);
+  EXPECT_NEAR(pixels[1], 0, 3);
+  EXPECT_NEAR(pixels[2], 0, 3);
+  EXPECT_EQ(pixels[3], 255);
 }
 
 // A tone with a little noise on it, so the encoder spends bytes on every second.

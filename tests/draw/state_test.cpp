@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "draw/layer.h"
 #include "support/headless.h"
 
 namespace {

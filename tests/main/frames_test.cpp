@@ -7,13 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/frames.h"
+#include "draw/schedule.h"
 #include "draw/pacer.h"
 #include "fx/fx.h"
 #include "main/demo.h"
 #include "scenes/num.h"
 #include "scenes/scene_state.h"
+#include "draw/layer.h"
 #include "support/headless.h"
+#include "support/hooks.h"
 #include "support/scripted.h"
 
 namespace {
@@ -22,14 +24,12 @@ class FramesTest : public DisplayTest {
  protected:
   // Reopen the display paced as on a desktop; TearDown reopens it unpaced.
   void OpenPaced() {
-    SetPacing(true);
+    SetHook(&PlatformHooks::paced, true);
     paced_ = true;
     ASSERT_TRUE(CreateGraphics(800, 600, 32, 60, 0));
   }
   void TearDown() override {
-    SetSkipPolicy(nullptr);
-    SetFrameHook(nullptr);
-    SetPacing(false);
+    SetPlatformHooks(TestHooks());
     if (paced_) {
       EXPECT_TRUE(CreateGraphics(800, 600, 32, 60, 0));
     }
@@ -43,9 +43,9 @@ class FramesTest : public DisplayTest {
 TEST_F(FramesTest, SkippedFrameDrawsNothingButKeepsEveryStateChange) {
   InitFeedback(800, 600);
   SetBlend(3);
-  SetSkipPolicy([](long flip) { return flip == 2; });
+  SetHook(&PlatformHooks::skip, [](long flip) { return flip == 2; });
   long shown = 0;
-  SetFrameSink([&](const FrameView&) { ++shown; });
+  SetHook(&PlatformHooks::frameSink, [&](const FrameView&) { ++shown; });
   Flip(-1);  // presents frame 1; frame 2 is skipped
   ASSERT_TRUE(DrawingSkipped());
   SetColor(10, 20, 30);
@@ -116,17 +116,17 @@ Shot RunTo(void (*scene)(), int from, long want, long firstDrawn) {
   demo.startTime = float(-from);
   const long base = FlipCount();
   Shot shot;
-  SetClockSource([base] { return int((FlipCount() - base) * 1000 / 60); });
-  SetSkipPolicy([base, firstDrawn](long flip) { return flip - base < firstDrawn; });
-  SetFrameSink([&](const FrameView& f) {
+  SetHook(&PlatformHooks::clock, [base] { return int((FlipCount() - base) * 1000 / 60); });
+  SetHook(&PlatformHooks::skip, [base, firstDrawn](long flip) { return flip - base < firstDrawn; });
+  SetHook(&PlatformHooks::frameSink, [&](const FrameView& f) {
     if (f.index - base == want) shot = Shot{std::vector<unsigned char>(f.rgb, f.rgb + 800 * 600 * 3), want};
   });
-  SetEscapeSource([&] { return FlipCount() - base >= want ? 1 : 0; });
+  SetHook(&PlatformHooks::escapeHits, [&] { return FlipCount() - base >= want ? 1 : 0; });
   scene();
-  SetFrameSink(nullptr);
-  SetEscapeSource(nullptr);
-  SetSkipPolicy(nullptr);
-  SetClockSource(nullptr);
+  SetHook(&PlatformHooks::frameSink, nullptr);
+  SetHook(&PlatformHooks::escapeHits, nullptr);
+  SetHook(&PlatformHooks::skip, nullptr);
+  SetHook(&PlatformHooks::clock, nullptr);
   return shot;
 }
 
@@ -158,18 +158,23 @@ struct VirtualTime {
   double now = 100.0;
   long waits = 0;  // waits that had to pass time to reach their deadline
   void Install() {
-    SetMonotonicClock({[this] { return now; },
-                       [this](double deadline) {
-                         if (deadline > now) {
-                           ++waits;
-                           now = deadline;
-                         }
-                       }});
-    SetClockSource([this] { return int(now * 1000.0); });
+    PlatformHooks hooks = CurrentPlatformHooks();
+    hooks.monotonicNow = [this] { return now; };
+    hooks.waitUntil = [this](double deadline) {
+      if (deadline > now) {
+        ++waits;
+        now = deadline;
+      }
+    };
+    hooks.clock = [this] { return int(now * 1000.0); };
+    SetPlatformHooks(hooks);
   }
   ~VirtualTime() {
-    SetMonotonicClock({});
-    SetClockSource(nullptr);
+    PlatformHooks hooks = CurrentPlatformHooks();
+    hooks.monotonicNow = nullptr;
+    hooks.waitUntil = nullptr;
+    hooks.clock = nullptr;
+    SetPlatformHooks(hooks);
   }
 };
 
@@ -197,7 +202,8 @@ TEST_F(FramesTest, SlowRendererKeepsTheSixtyHertzScheduleShowingFewerFrames) {
   const double start = time.now;
   long hooks = 0;
   long worstLag = 0;
-  SetFrameHook([&] {
+  SetHook(&PlatformHooks::onFlip, [&](const FlipEvent& flip) {
+    if (!flip.shown) return;
     // Flips ahead of the schedule would mean the scene steps run fast; behind
     // it by more than the pacer's skips, that they fall behind the music.
     const long scheduled = std::lround((time.now - start) * 60.0);

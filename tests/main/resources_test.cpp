@@ -10,6 +10,7 @@
 #include "scenes/scene_state.h"
 #include "support/allocations.h"
 #include "support/headless.h"
+#include "support/hooks.h"
 #include "support/scripted.h"
 
 namespace {
@@ -63,13 +64,13 @@ TEST_F(ResourcesTest, FramesAllocateNothingAndNothingGrows) {
       const long start = FlipCount();
       ScriptedEscape escape({start + frames});
       long allocated = -1, worst = 0;
-      SetFrameSink([&](const FrameView& f) {
+      SetHook(&PlatformHooks::frameSink, [&](const FrameView& f) {
         const long now = AllocationsSoFar();
         if (f.index - start > warmUp && allocated >= 0) worst = std::max(worst, now - allocated);
         allocated = now;
       });
       run.scene();
-      SetFrameSink(nullptr);
+      SetHook(&PlatformHooks::frameSink, nullptr);
       EXPECT_EQ(worst, 0) << run.name << ": allocations in one frame";
       EXPECT_EQ(clock.overruns(), 0) << run.name;
     }

@@ -6,6 +6,7 @@
 #include "main/demo.h"
 #include "scenes/scene_state.h"
 #include "support/headless.h"
+#include "support/hooks.h"
 #include "support/scripted.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(SequenceTest, TenEscapesPlayOneFrameOfEachSceneWithoutPresentingTheLast) 
   for (long k = 1; k <= 10; ++k) hits.push_back(start + k);
   ScriptedEscape escape(hits);
   long presented = 0;
-  SetFrameSink([&](const FrameView&) { ++presented; });
+  SetHook(&PlatformHooks::frameSink, [&](const FrameView&) { ++presented; });
   RunScenes();
   EXPECT_EQ(FlipCount() - start, 10);
   EXPECT_EQ(presented, 10);
@@ -94,7 +95,7 @@ TEST_F(SequenceTest, VeilFadesByOneHundredthPerFrame) {
   ScriptedEscape escape({FlipCount() + 101});
   std::vector<int> shown;
   std::vector<float> alphas;
-  SetFrameSink([&](const FrameView& f) {
+  SetHook(&PlatformHooks::frameSink, [&](const FrameView& f) {
     shown.push_back(f.rgb[(300 * 800 + 400) * 3]);
     alphas.push_back(demo.fadeAlpha);
   });

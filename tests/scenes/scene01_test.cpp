@@ -1,6 +1,7 @@
 // Scene 1: the bob and pulse of the kivvi, the spin from 6 s on, the echo's
 // twist, and the picture at the centre of a drawn frame.
 #include "scenes/scene_trace.h"
+#include "support/hooks.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(Scene1Test, FirstPresentedFrameIsTheVeilOverBlack) {
   Cls();
   SetClsColor(kClearColour.r, kClearColour.g, kClearColour.b);
   std::vector<Rgb> shown;
-  SetFrameSink([&](const FrameView& f) {
+  SetHook(&PlatformHooks::frameSink, [&](const FrameView& f) {
     const unsigned char* p = f.rgb + (300 * 800 + 400) * 3;
     shown.push_back({p[0], p[1], p[2]});
   });

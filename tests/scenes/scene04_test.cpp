@@ -5,6 +5,7 @@
 
 #include "scenes/scene_trace.h"
 #include "scenes/twister_check.h"
+#include "support/hooks.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(Scene4Test, DrawnFrameShowsTheTintedMosaicOverTheTwisterAndTheSpritesOnTo
   std::vector<int> times;
   for (int i = 0; i < 101; ++i) times.push_back(30000 + 17 * i);
   std::vector<unsigned char> shown;
-  SetFrameSink([&](const FrameView& f) { shown.assign(f.rgb, f.rgb + 800 * 600 * 3); });
+  SetHook(&PlatformHooks::frameSink, [&](const FrameView& f) { shown.assign(f.rgb, f.rgb + 800 * 600 * 3); });
   std::vector<FrameAfter> frames = RunFrames(Scene4, times);
   ASSERT_EQ(frames.size(), 101u);
   ASSERT_LT(frames.back().demo.fadeAlpha, 0.0f) << "the veil has faded";

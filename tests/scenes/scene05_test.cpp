@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "scenes/scene_trace.h"
+#include "support/hooks.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(Scene5Test, DrawnFramesShowTheRowsAndThenTheirTiles) {
   std::vector<int> times;
   for (int i = 0; i < 101; ++i) times.push_back(42001 + 17 * i);
   std::vector<unsigned char> shown;
-  SetFrameSink([&](const FrameView& f) { shown.assign(f.rgb, f.rgb + 800 * 600 * 3); });
+  SetHook(&PlatformHooks::frameSink, [&](const FrameView& f) { shown.assign(f.rgb, f.rgb + 800 * 600 * 3); });
   {
     FastForward onlyTheLast({101});
     RunFrames(Scene5, times);

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "draw/frames.h"
+#include "draw/schedule.h"
 #include "fx/fx.h"
 #include "scenes/scene_state.h"
+#include "support/hooks.h"
 
 Rgb Picture::At(int x, int y) const {
   const unsigned char* p = &rgb[(size_t(y) * 800 + size_t(x)) * 3];
@@ -32,27 +33,27 @@ Recorder::Recorder(std::vector<long> keep, std::function<void(long)> onFlip) : s
   state_->keep = std::move(keep);
   state_->onFlip = std::move(onFlip);
   auto state = state_;
-  SetFrameSink([state](const FrameView& f) {
+  SetHook(&PlatformHooks::frameSink, [state](const FrameView& f) {
     const long n = f.index - state->base;
     if (std::find(state->keep.begin(), state->keep.end(), n) != state->keep.end())
       state->kept[n].rgb.assign(f.rgb, f.rgb + size_t(f.width) * f.height * 3);
   });
-  SetFlipHook([state](long flip, bool) {
-    state->last = flip - state->base;
+  SetHook(&PlatformHooks::onFlip, [state](const FlipEvent& flip) {
+    state->last = flip.index - state->base;
     if (state->onFlip) state->onFlip(state->last);
   });
 }
 
 Recorder::~Recorder() {
-  SetFrameSink(nullptr);
-  SetFlipHook(nullptr);
+  SetHook(&PlatformHooks::frameSink, nullptr);
+  SetHook(&PlatformHooks::onFlip, nullptr);
 }
 
 void Recorder::DrawOnlyKept(long lead) { state_->fastForward = std::make_unique<FastForward>(state_->keep, lead); }
 
 FastForward::FastForward(std::vector<long> shown, long lead) {
   const long base = FlipCount();
-  SetSkipPolicy([shown = std::move(shown), lead, base](long flip) {
+  SetHook(&PlatformHooks::skip, [shown = std::move(shown), lead, base](long flip) {
     const long n = flip - base;
     for (long k : shown)
       if (n >= k - lead && n <= k) return false;
@@ -60,7 +61,7 @@ FastForward::FastForward(std::vector<long> shown, long lead) {
   });
 }
 
-FastForward::~FastForward() { SetSkipPolicy(nullptr); }
+FastForward::~FastForward() { SetHook(&PlatformHooks::skip, nullptr); }
 
 const Picture& Recorder::operator[](long flip) const {
   static const Picture none{std::vector<unsigned char>(800 * 600 * 3, 0)};

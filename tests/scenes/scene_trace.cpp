@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "fx/fx.h"
+#include "support/hooks.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ std::vector<FrameAfter> RunFrames(void (*scene)(), const std::vector<int>& elaps
   for (int e : elapsed) run->readings.push_back(int(demo.startTime) + e);
   run->traced = traced;
 
-  SetClockSource([run] {
+  SetHook(&PlatformHooks::clock, [run] {
     if (run->next > 0) run->Close();
     if (run->next >= run->readings.size()) {
       ADD_FAILURE() << "the scene read the clock past its script";
@@ -214,11 +215,11 @@ std::vector<FrameAfter> RunFrames(void (*scene)(), const std::vector<int>& elaps
     if (run->traced.count(run->next)) run->tracer.Start();
     return run->readings[run->next++];
   });
-  SetEscapeSource([run] { return run->next >= run->readings.size() ? 1 : 0; });
+  SetHook(&PlatformHooks::escapeHits, [run] { return run->next >= run->readings.size() ? 1 : 0; });
   scene();
   if (run->next > 0) run->Close();
-  SetClockSource(nullptr);
-  SetEscapeSource(nullptr);
+  SetHook(&PlatformHooks::clock, nullptr);
+  SetHook(&PlatformHooks::escapeHits, nullptr);
   return std::move(run->frames);
 }
 

@@ -1,8 +1,6 @@
 // Test support: the headless display and small fixture files.
 #include "support/headless.h"
 
-#include "draw/frames.h"
-
 #include <GL/gl.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -12,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/hooks.h"
+
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {
   return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
@@ -19,8 +19,7 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 void OpenHeadlessDisplay() {
   static bool open = false;
   if (open) return;
-  SetHeadless(true);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SetPlatformHooks(TestHooks());
   ASSERT_TRUE(CreateGraphics(800, 600, 32, 60, 0)) << GraphicsError();
   open = true;
   // Close the display before the process ends, so the driver's threads are
@@ -28,33 +27,42 @@ void OpenHeadlessDisplay() {
   std::atexit(ShutdownPlatform);
 }
 
-namespace {
-
-void RemoveSeams() {
-  SetClockSource(nullptr);
-  SetEscapeSource(nullptr);
-  SetFrameSink(nullptr);
-  SetSkipPolicy(nullptr);
-  SetFrameHook(nullptr);
-  SetFlipHook(nullptr);
-  SetMonotonicClock({});
+PlatformHooks TestHooks() {
+  PlatformHooks hooks;
+  hooks.headless = true;
+  hooks.silentAudio = true;
+  return hooks;
 }
-
-}  // namespace
 
 void DisplayTest::SetUp() {
   OpenHeadlessDisplay();
-  RemoveSeams();
+  SetPlatformHooks(TestHooks());
   ResetDrawingState();
   Cls();
 }
 
-void DisplayTest::TearDown() { RemoveSeams(); }
+void DisplayTest::TearDown() { SetPlatformHooks(TestHooks()); }
 
 Rgb PixelAt(int x, int y) {
   unsigned char p[3] = {0, 0, 0};
   glReadPixels(x, 599 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
   return Rgb{p[0], p[1], p[2]};
+}
+
+std::vector<unsigned char> ImagePixels(const TImage* image) {
+  std::vector<unsigned char> texels(size_t(image->texture_width) * image->texture_height * 4);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, image->texture);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glBindTexture(GL_TEXTURE_2D, GLuint(bound));  // as the layer remembers it
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < image->height; ++y) {
+    const unsigned char* row = texels.data() + size_t(y) * image->texture_width * 4;
+    pixels.insert(pixels.end(), row, row + size_t(image->width) * 4);
+  }
+  return pixels;
 }
 
 std::vector<unsigned char> Snapshot() {

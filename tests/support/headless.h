@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "draw/display.h"
 #include "draw/draw.h"
 #include "draw/platform.h"
+#include "draw/schedule.h"
 
 struct Rgb {
   int r, g, b;
@@ -35,6 +37,10 @@ Rgb PixelAt(int x, int y);
 std::vector<unsigned char> Snapshot();
 // Number of pixels of the target within the rectangle that differ from c.
 int CountNot(const Rgb& c, int x0, int y0, int x1, int y1);
+
+// The image's pixels as its texture holds them: RGBA, rows top to bottom,
+// width x height (the picture keeps no other copy).
+std::vector<unsigned char> ImagePixels(const TImage* image);
 
 // A small picture written by a test, in a temporary directory that is removed
 // when the test process ends.

@@ -1,24 +1,25 @@
 // Scripted clock and Escape hits.
 #include "support/scripted.h"
+#include "support/hooks.h"
 
 #include <algorithm>
 
 ScriptedClock::ScriptedClock(std::vector<int> readings) : state_(std::make_shared<State>()) {
   state_->readings = std::move(readings);
   auto state = state_;
-  SetClockSource([state] {
+  SetHook(&PlatformHooks::clock, [state] {
     if (state->next < int(state->readings.size())) return state->readings[size_t(state->next++)];
     ++state->overruns;
     return 1000000000;
   });
 }
 
-ScriptedClock::~ScriptedClock() { SetClockSource(nullptr); }
+ScriptedClock::~ScriptedClock() { SetHook(&PlatformHooks::clock, nullptr); }
 
 ScriptedEscape::ScriptedEscape(std::vector<long> hitFrames) : state_(std::make_shared<State>()) {
   state_->pending = std::move(hitFrames);
   auto state = state_;
-  SetEscapeSource([state] {
+  SetHook(&PlatformHooks::escapeHits, [state] {
     ++state->polls;
     long now = FlipCount();
     auto due = std::stable_partition(state->pending.begin(), state->pending.end(),
@@ -29,7 +30,7 @@ ScriptedEscape::ScriptedEscape(std::vector<long> hitFrames) : state_(std::make_s
   });
 }
 
-ScriptedEscape::~ScriptedEscape() { SetEscapeSource(nullptr); }
+ScriptedEscape::~ScriptedEscape() { SetHook(&PlatformHooks::escapeHits, nullptr); }
 
 std::vector<int> Readings(int startTime, const std::vector<int>& elapsed) {
   std::vector<int> out;

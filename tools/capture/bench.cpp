@@ -2,13 +2,14 @@
 // frame's time is what it cost to render, not what the driver queued.
 #include "bench.h"
 
-#include <GL/gl.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <string>
 
-#include "draw/platform.h"
+#include "draw/display.h"
+#include "draw/loading.h"
+#include "draw/schedule.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ Bench::Bench(double launched) : launched_(launched) {
 }
 
 void Bench::Start() {
-  glFinish();
+  FinishDrawing();
   last_ = Now();
   cpuAtStart_ = CpuSeconds();
 }
 
 void Bench::FirstFlip() {
-  glFinish();
+  FinishDrawing();
   firstFlip_ = Now() - launched_;
 }
 
@@ -57,17 +58,15 @@ void Bench::SceneStarts(int scene) {
   if (scene >= 1 && scene <= 10) sceneStart_[scene] = FlipCount();
 }
 
-void Bench::FrameDone(long k) {
-  glFinish();
+void Bench::FrameDone(long) {
+  FinishDrawing();
   const double now = Now();
-  // Two Flips without a clock reading between them share the time evenly.
-  const long missing = k - long(frameSeconds_.size());
-  for (long i = 0; i < missing; ++i) frameSeconds_.push_back((now - last_) / double(missing));
+  frameSeconds_.push_back(now - last_);
   last_ = now;
 }
 
 void Bench::Report(FILE* out, const CaptureResult& run) const {
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = RendererName();
   const long frames = long(frameSeconds_.size());
   std::fprintf(out, "demo-capture --bench: %ld frames at 800 x 600\n\n", frames);
   std::fprintf(out, "scene  frames  median ms  p95 ms  worst ms\n");
@@ -105,5 +104,5 @@ void Bench::Report(FILE* out, const CaptureResult& run) const {
                t.musicWait * ms);
   std::fprintf(out, "    display and rest %8.1f ms\n",
                (run.startupSeconds - t.imageDecode - t.textureUpload - t.musicWait) * ms);
-  std::fprintf(out, "renderer: %s\n", renderer ? renderer : "(unknown)");
+  std::fprintf(out, "renderer: %s\n", renderer.empty() ? "(unknown)" : renderer.c_str());
 }

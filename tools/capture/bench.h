@@ -1,4 +1,5 @@
-// The whole-demo benchmark: every frame timed to a glFinish, grouped by scene,
+// The whole-demo benchmark: every frame timed until the renderer has finished
+// it, grouped by scene,
 // and the start-up split into its parts.
 #pragma once
 

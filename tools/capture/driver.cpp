@@ -8,7 +8,8 @@
 #include <stdexcept>
 
 #include "draw/draw.h"
-#include "draw/frames.h"
+#include "draw/platform.h"
+#include "draw/schedule.h"
 #include "main/demo.h"
 
 namespace {
@@ -35,23 +36,22 @@ double Now() {
 
 CaptureResult RunCapture(const CaptureHooks& hooks) {
   CaptureResult result;
-  long reported = 0;  // the last frame whose end was reported
-  auto frameDone = [&](long k) {
-    reported = k;
-    if (hooks.onFrameDone) hooks.onFrameDone(k);
-    if (hooks.stopAfter >= 0 && k >= hooks.stopAfter) throw StopCapture{};
+  PlatformHooks platform;
+  platform.headless = true;
+  platform.silentAudio = true;  // the capture plays no sound; the video muxes the music itself
+  platform.escapeHits = [] { return 0; };
+  // Frame k shows the demo at FrameTime(k): the clock read while frame k + 1
+  // is drawn, after the k-th Flip.
+  platform.clock = [] { return kClockBase + int(FrameTime(FlipCount())); };
+  platform.onFlip = [&](const FlipEvent& flip) {
+    if (hooks.onFrameDone) hooks.onFrameDone(flip.index);
+    if (hooks.stopAfter >= 0 && flip.index >= hooks.stopAfter) throw StopCapture{};
   };
-  SetHeadless(true);
-  SetEscapeSource([] { return 0; });
-  SetClockSource([&] {
-    const long k = FlipCount();
-    if (k != reported) frameDone(k);
-    return kClockBase + int(FrameTime(k));
-  });
-  if (hooks.onFrame) SetFrameSink(hooks.onFrame);
+  if (hooks.onFrame) platform.frameSink = hooks.onFrame;
   // Skipped frames run every scene step but draw nothing, and every frame
   // starts from a cleared target, so the frames after them come out the same.
-  if (hooks.skip) SetSkipPolicy(hooks.skip);
+  if (hooks.skip) platform.skip = hooks.skip;
+  SetPlatformHooks(platform);
 
   try {
     const double started = Now();
@@ -62,7 +62,6 @@ CaptureResult RunCapture(const CaptureHooks& hooks) {
     } else {
       if (hooks.onStarted) hooks.onStarted();
       if (hooks.stopAfter != 0) RunScenes(hooks.onScene);
-      if (FlipCount() != reported) frameDone(FlipCount());
     }
   } catch (const StopCapture&) {
   } catch (const DemoQuit&) {
@@ -72,9 +71,6 @@ CaptureResult RunCapture(const CaptureHooks& hooks) {
     result.error = e.what();
   }
   result.frames = FlipCount();
-  SetSkipPolicy(nullptr);
-  SetFrameSink(nullptr);
-  SetClockSource(nullptr);
-  SetEscapeSource(nullptr);
+  ResetPlatformHooks();
   return result;
 }

@@ -8,23 +8,24 @@
 #include <vector>
 
 #include "draw/platform.h"
+#include "scenes/scene_state.h"
 
 // The time of frame k, in milliseconds: what the clock reads once the k-th
 // Flip has happened.
-inline long FrameTime(long k) { return k * 1000 / 60; }
+constexpr long FrameTime(long k) { return k * 1000 / 60; }
 // The first frame whose time is at or after t.
-inline long FirstFrameAtOrAfter(long t) { return t <= 0 ? 1 : (3 * t + 49) / 50; }
+constexpr long FirstFrameAtOrAfter(long t) { return t <= 0 ? 1 : (3 * t + 49) / 50; }
 // The last frame whose time is at or before t.
-inline long LastFrameAtOrBefore(long t) { return (3 * (t + 1) + 49) / 50 - 1; }
-// Frames in the whole demo: the last scene ends at the first clock reading
-// past 120000 ms, in the frame that holds this Flip.
-constexpr long kDemoFrames = 7202;
+constexpr long LastFrameAtOrBefore(long t) { return (3 * (t + 1) + 49) / 50 - 1; }
+// Frames in the whole demo: the last scene ends in the frame that first reads
+// its end millisecond, frame k reading the time of frame k - 1.
+constexpr long kDemoFrames = FirstFrameAtOrAfter(EndMillisecond(kSceneEnds[9])) + 1;
 
 struct CaptureHooks {
   std::function<void()> onStarted;                 // after Startup, before the first scene
   std::function<void(int)> onScene;                // scene number, just before it starts
   std::function<void(const FrameView&)> onFrame;   // each presented picture (set: one readback per Flip)
-  std::function<void(long)> onFrameDone;           // frame k's work is over (next clock reading or the end)
+  std::function<void(long)> onFrameDone;           // frame k's work is over: its Flip has ended
   long stopAfter = -1;                             // end the run once this frame is done; -1 runs it all
   std::function<bool(long)> skip;                  // frames for which it is true run but are not drawn
 };

@@ -137,7 +137,11 @@ int RunBench(const Options& options, double launched) {
   // Only the first Flip reads the picture back: a sink costs a readback per frame.
   hooks.onFrame = [&](const FrameView&) { bench.FirstFlip(); };
   hooks.onFrameDone = [&](long k) {
-    if (k == 1) SetFrameSink(nullptr);
+    if (k == 1) {
+      PlatformHooks platform = CurrentPlatformHooks();
+      platform.frameSink = nullptr;
+      SetPlatformHooks(platform);
+    }
     bench.FrameDone(k);
   };
   const CaptureResult run = Capture(hooks, hooks.stopAfter >= 0 ? hooks.stopAfter : kDemoFrames,
@@ -168,7 +172,6 @@ int main(int argc, char** argv) {
     fs::create_directories(options.out, failed);
     if (failed || !fs::is_directory(options.out)) return Fail("cannot create the directory " + options.out);
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 1);  // the capture plays no sound
   if (!ChangeToExecutableDirectory()) return Fail("cannot find the directory that holds this program");
 
   switch (options.mode) {

@@ -1,42 +1,44 @@
 // gen-pictures: draws every picture of the demo into the directory named on
 // the command line. Deterministic, so the build can rely on identical bytes.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "main/pictures.h"
 #include "pictures.h"
 
 namespace {
 
-struct Picture {
-  std::string file;
+struct Drawing {
+  Picture picture;
   std::function<Canvas()> draw;
 };
 
-std::vector<Picture> AllPictures() {
-  std::vector<Picture> list = {
-      {"kivvi.png", DrawKivviPicture},
-      {"vortex.png", DrawVortex},
-      {"zorvolasit.png", DrawZorvoStanding},
-      {"stara.png", DrawStar},
-      {"tanssija.png", DrawDancer},
-      {"juna.png", DrawTrain},
-      {"kepra.jpg", DrawNightValley},
-      {"lentaja.png", DrawPlane},
-      {"lennattaja.png", DrawKiteFlyer},
-      {"no.png", [] { return DrawSign(false); }},
-      {"yes.png", [] { return DrawSign(true); }},
-      {"kivviw.jpg", [] { return DrawKivviBackdrop(true); }},
-      {"kivvib.jpg", [] { return DrawKivviBackdrop(false); }},
-      {"fonka.jpg", DrawPanorama},
-      {"skroll.png", DrawCredits},
+// How each picture of the demo's list is drawn.
+std::vector<Drawing> AllDrawings() {
+  std::vector<Drawing> list = {
+      {Picture::Kivvi, DrawKivviPicture},
+      {Picture::Vortex, DrawVortex},
+      {Picture::ZorvoGlasses, DrawZorvoStanding},
+      {Picture::Star, DrawStar},
+      {Picture::Dancer, DrawDancer},
+      {Picture::Train, DrawTrain},
+      {Picture::Valley, DrawNightValley},
+      {Picture::Plane, DrawPlane},
+      {Picture::KiteRunner, DrawKiteFlyer},
+      {Picture::SignNo, [] { return DrawSign(false); }},
+      {Picture::SignYes, [] { return DrawSign(true); }},
+      {Picture::StrobeLight, [] { return DrawKivviBackdrop(true); }},
+      {Picture::StrobeDark, [] { return DrawKivviBackdrop(false); }},
+      {Picture::Panorama, DrawPanorama},
+      {Picture::Scroller, DrawCredits},
   };
   for (int frame = 0; frame < 4; ++frame) {
-    const std::string number = "_000" + std::to_string(frame) + ".png";
-    list.push_back({"zorvoanim" + number, [frame] { return DrawZorvoDance(frame); }});
-    list.push_back({"mekkoanim" + number, [frame] { return DrawMekkoDance(frame); }});
+    list.push_back({Picture(int(Picture::ZorvoDance0) + frame), [frame] { return DrawZorvoDance(frame); }});
+    list.push_back({Picture(int(Picture::MekkoDance0) + frame), [frame] { return DrawMekkoDance(frame); }});
   }
   return list;
 }
@@ -59,11 +61,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gen-pictures: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return 1;
   }
-  for (const Picture& picture : AllPictures()) {
-    const std::string path = (dir / picture.file).string();
-    Canvas canvas = picture.draw();
+  const std::vector<Drawing> drawings = AllDrawings();
+  for (int i = 0; i < kPictureCount; ++i) {
+    const Picture picture = Picture(i);
+    const std::string file = PictureFile(picture);
+    auto drawing = std::find_if(drawings.begin(), drawings.end(), [&](const Drawing& d) { return d.picture == picture; });
+    if (drawing == drawings.end()) {
+      std::fprintf(stderr, "gen-pictures: nothing draws %s\n", file.c_str());
+      return 1;
+    }
+    const std::string path = (dir / file).string();
+    Canvas canvas = drawing->draw();
     std::string error;
-    const bool ok = EndsWith(picture.file, ".jpg") ? WriteJpeg(canvas, path, 90, error)
+    const bool ok = EndsWith(file, ".jpg") ? WriteJpeg(canvas, path, 90, error)
                                                    : WritePng(canvas, path, error);
     if (!ok) {
       std::fprintf(stderr, "gen-pictures: %s\n", error.c_str());

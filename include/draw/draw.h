@@ -31,13 +31,13 @@ struct TDrawState {
   float tform_ix = 1.0f, tform_iy = 0.0f, tform_jx = 0.0f, tform_jy = 1.0f;
 };
 
+// A loaded picture. Its pixels (RGBA, masked) live in its texture alone: the
+// copy decoded from the file is dropped once the texture is made.
 struct TImage {
   int width = 0, height = 0;
   int flags = 0;
-  int mask_r = 0, mask_g = 0, mask_b = 0;
   float handle_x = 0.0f, handle_y = 0.0f;
-  std::vector<unsigned char> pixels;  // RGBA, top row first, after masking
-  unsigned texture = 0;               // OpenGL name; 0 when the upload failed
+  unsigned texture = 0;  // OpenGL name; 0 when the upload failed
   int texture_width = 0, texture_height = 0;
   float u = 0.0f, v = 0.0f;  // texture coordinates of the image's far corner
 };

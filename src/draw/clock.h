@@ -1,0 +1,9 @@
+// The monotonic time that paces Flip and times loading: the platform's own
+// clock, or the one a platform hook installs.
+#pragma once
+
+// Seconds on the monotonic clock.
+double MonotonicSeconds();
+// Sleep until the monotonic clock reaches the deadline: a coarse sleep that
+// stops short of it, then a spin for the last stretch.
+void WaitUntil(double deadline);

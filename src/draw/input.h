@@ -1,0 +1,14 @@
+// Keyboard and window events, taken in at every Flip and every Escape poll.
+#pragma once
+
+namespace layer {
+
+// Take in all pending window-system events; throws DemoQuit when the window is
+// closed or the process is asked to end.
+void PumpEvents();
+// Forget counted hits and window state (a new display).
+void ResetInput();
+// True while the window is minimised or hidden.
+bool WindowHidden();
+
+}  // namespace layer
