@@ -197,12 +197,15 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
   display.height = height;
   gl.GenRenderbuffers(1, &display.renderbuffer);
   gl.BindRenderbuffer(GL_RENDERBUFFER, display.renderbuffer);
-  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
+  // RGBA although nothing reads its alpha: copies from it into the RGBA
+  // feedback textures then need no conversion (Mesa's software renderer takes
+  // a slow path for RGB to RGBA, about five times the cost of a copy).
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
   gl.GenFramebuffers(1, &display.framebuffer);
   gl.BindFramebuffer(GL_FRAMEBUFFER, display.framebuffer);
   gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, display.renderbuffer);
   if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    return Fail("the OpenGL driver cannot render into an 800 x 600 RGB target");
+    return Fail("the OpenGL driver cannot render into an 800 x 600 RGBA target");
 
   if (hideMouse) SDL_ShowCursor(SDL_DISABLE);
   if (!headless) layer::WatchWindow(display.window);
