@@ -22,14 +22,7 @@ Outcome Shell(const std::string& command) {
   return outcome;
 }
 
-std::string CaptureCommand() {
-#ifdef DEMO_CAPTURE_EXE
-  return std::string("'") + DEMO_CAPTURE_EXE + "'";
-#else
-  ADD_FAILURE() << "built without the demo-capture target";
-  return "false";
-#endif
-}
+std::string CaptureCommand() { return std::string("'") + DEMO_CAPTURE_EXE + "'"; }
 
 Outcome Capture(const std::string& args) { return Shell(CaptureCommand() + " " + args); }
 
