@@ -11,13 +11,12 @@ struct Corner {
 }  // namespace
 
 int FxKaleido(int blend, float bright) {
-  if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown
-  fx::BeginEffect(blend != 0);
+  fx::EffectFrame frame(blend != 0);
+  if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
   const int w = int(feedback.screenW / 2.0f), h = int(feedback.screenH / 2.0f);
-  glBindTexture(GL_TEXTURE_2D, feedback.feedbackTex);
   // Window rows count from the bottom, so (0, h) starts the upper half.
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, h, w, h);
-  fx::BeginModelView();
+  fx::CopyToTexture(feedback.feedbackTex, 0, h, w, h);
+  frame.BeginModelView();
   glBlendFunc(GL_ONE, GL_ONE);
   glColor3f(bright, bright, bright);
   const float s = feedback.screenW / float(feedback.texW) / 2.0f;
@@ -36,6 +35,5 @@ int FxKaleido(int blend, float bright) {
     }
   }
   glEnd();
-  fx::EndEffect();
   return 0;
 }

@@ -4,11 +4,11 @@
 #include "fx/frame.h"
 
 int FxPixelate(float size, int nearest, int overlay, float r, float g, float b) {
-  if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown
-  fx::BeginEffect(false);
+  fx::EffectFrame frame(false);
+  if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
   fx::CopyScreen();
   glClear(GL_COLOR_BUFFER_BIT);
-  fx::BeginModelView();
+  frame.BeginModelView();
 
   // The shrinking pass draws in the 2D layer's current colour, so the mosaic is
   // tinted by whatever colour the scene last set.
@@ -26,8 +26,7 @@ int FxPixelate(float size, int nearest, int overlay, float r, float g, float b) 
   glEnd();
 
   const int block = int(size);
-  glBindTexture(GL_TEXTURE_2D, feedback.feedbackTex2);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, block, block);
+  fx::CopyToTexture(feedback.feedbackTex2, 0, 0, block, block);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest == 1 ? GL_NEAREST : GL_LINEAR);
 
   glColor3f(1, 1, 1);
@@ -53,6 +52,5 @@ int FxPixelate(float size, int nearest, int overlay, float r, float g, float b) 
   glTexCoord2f(0, mt);
   glVertex2f(-1, 1);
   glEnd();
-  fx::EndEffect();
   return 0;
 }

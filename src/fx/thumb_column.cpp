@@ -3,11 +3,11 @@
 #include "fx/frame.h"
 
 int FxThumbColumn(int copy, int blend, float bright, float x) {
-  if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown
-  fx::BeginEffect(blend != 0);
+  fx::EffectFrame frame(blend != 0);
+  if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
   glBindTexture(GL_TEXTURE_2D, feedback.feedbackTex);
   if (copy == 1) fx::CopyScreen();
-  fx::BeginModelView();
+  frame.BeginModelView();
   glBlendFunc(GL_ONE, GL_ONE);
   glColor3f(bright, bright, bright);
   glTranslatef(x, -0.975f, 0);
@@ -25,6 +25,5 @@ int FxThumbColumn(int copy, int blend, float bright, float x) {
     glEnd();
     glTranslatef(0, 0.4f, 0);
   }
-  fx::EndEffect();
   return 0;
 }

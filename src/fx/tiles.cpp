@@ -2,11 +2,11 @@
 #include "fx/frame.h"
 
 int FxTiles(int count) {
-  if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown
-  fx::BeginEffect(false);
+  fx::EffectFrame frame(false);
+  if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
   const float n = float(count);
   fx::CopyScreen();
-  fx::BeginModelView();
+  frame.BeginModelView();
   glColor3f(1, 1, 1);
   const float s = fx::CopyS(), t = fx::CopyT();
   const float last = n - 1.0f;
@@ -26,6 +26,5 @@ int FxTiles(int count) {
     }
   }
   glEnd();
-  fx::EndEffect();
   return 0;
 }

@@ -4,12 +4,12 @@
 #include "fx/frame.h"
 
 int FxZoomEcho(float r, float g, float b, float dz, float angle) {
-  if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown
-  fx::BeginEffect(true);
+  fx::EffectFrame frame(true);
+  if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
   // A 4:3 frustum whose plane at z = -1 covers the screen exactly.
   glFrustum(-0.01f, 0.01f, -0.0075f, 0.0075f, 0.01f, 1135);
   fx::CopyScreen();
-  fx::BeginModelView();
+  frame.BeginModelView();
   glBlendFunc(GL_ONE, GL_ONE);
   const float s = fx::CopyS(), t = fx::CopyT();
   for (int layer = 1; layer <= 15; ++layer) {
@@ -28,6 +28,5 @@ int FxZoomEcho(float r, float g, float b, float dz, float angle) {
     glVertex3f(-1, 0.75f, -1);
     glEnd();
   }
-  fx::EndEffect();
   return 0;
 }
