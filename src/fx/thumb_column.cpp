@@ -11,18 +11,8 @@ int FxThumbColumn(int copy, int blend, float bright, float x) {
   glBlendFunc(GL_ONE, GL_ONE);
   glColor3f(bright, bright, bright);
   glTranslatef(x, -0.975f, 0);
-  const float s = fx::CopyS(), t = fx::CopyT();
   for (int i = 0; i < 5; ++i) {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(s, 0);
-    glVertex2f(0.33f, 0);
-    glTexCoord2f(s, t);
-    glVertex2f(0.33f, 0.33f);
-    glTexCoord2f(0, t);
-    glVertex2f(0, 0.33f);
-    glEnd();
+    fx::DrawQuad({0, 0, 0.33f, 0.33f}, {0, 0, fx::CopyS(), fx::CopyT()});
     glTranslatef(0, 0.4f, 0);
   }
   return 0;
