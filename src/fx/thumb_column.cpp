@@ -5,6 +5,7 @@
 int FxThumbColumn(int copy, int blend, float bright, float x) {
   fx::EffectFrame frame(blend != 0);
   if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
+  // Without a copy the column shows what the last effect left in the texture.
   glBindTexture(GL_TEXTURE_2D, feedback.feedbackTex);
   if (copy == 1) fx::CopyScreen();
   frame.BeginModelView();
