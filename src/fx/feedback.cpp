@@ -1,4 +1,4 @@
-// The feedback textures and the frame shared by every effect.
+// The feedback textures every effect copies into and draws from.
 #include <initializer_list>
 
 #include "frame.h"
@@ -14,7 +14,7 @@ int InitFeedback(int width, int height) {
     if (c >= width && feedback.texW == -1) feedback.texW = c;
     if (c >= height && feedback.texH == -1) feedback.texH = c;
   }
-  glPushAttrib(0xFFFFF);
+  glPushAttrib(fx::kAllAttribGroups);
   glGenTextures(1, &feedback.feedbackTex);
   glGenTextures(1, &feedback.feedbackTex2);
   for (GLuint texture : {feedback.feedbackTex, feedback.feedbackTex2}) {
@@ -29,54 +29,3 @@ int InitFeedback(int width, int height) {
   glPopAttrib();
   return 0;
 }
-
-namespace fx {
-
-void BeginEffect(bool blend) {
-  glPushAttrib(0xFFFFF);
-  glEnable(GL_TEXTURE_2D);
-  if (blend) {
-    glEnable(GL_BLEND);
-  } else {
-    glDisable(GL_BLEND);
-  }
-  glDisable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-}
-
-void CopyScreen() {
-  glBindTexture(GL_TEXTURE_2D, feedback.feedbackTex);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, int(feedback.screenW), int(feedback.screenH));
-}
-
-void BeginModelView() {
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-}
-
-void EndEffect() {
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glPopAttrib();
-}
-
-void DrawScreenQuad() {
-  const float s = CopyS(), t = CopyT();
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-1, -1);
-  glTexCoord2f(s, 0);
-  glVertex2f(1, -1);
-  glTexCoord2f(s, t);
-  glVertex2f(1, 1);
-  glTexCoord2f(0, t);
-  glVertex2f(-1, 1);
-  glEnd();
-}
-
-}  // namespace fx

@@ -1,29 +1,72 @@
-// The frame every effect wraps around its drawing: save all attribute groups
-// and both matrices, texturing on, depth test off, and restore it all after.
+// The frame every effect wraps around its drawing, and the textured quad every
+// effect draws with. The OpenGL calls of both live in frame.cpp alone, so a
+// second drawing backend replaces them in one place.
+//
+// Usage, inside an effect:
+//   fx::EffectFrame frame(blend);
+//   if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
+//   fx::CopyScreen();
+//   frame.BeginModelView();
+//   fx::DrawQuad({-1, -1, 1, 1}, {0, 0, fx::CopyS(), fx::CopyT()});
+//   return 0;                       // the frame restores everything here
 #pragma once
 
 #include <GL/gl.h>
 
-#include "draw/schedule.h"
 #include "fx/fx.h"
 
 namespace fx {
 
-// Save the attribute groups, enable texturing, set blending, disable the depth
-// test, and push and reset the projection matrix (left selected).
-void BeginEffect(bool blend);
+// The twenty attribute groups of OpenGL 1.1 (current colour up to scissor):
+// everything the effects change. The later multisample group is left out.
+constexpr GLbitfield kAllAttribGroups = 0xFFFFF;
+
+// A scoped effect frame. Unless the frame being drawn is skipped, it saves the
+// attribute groups, enables texturing, enables or disables blending, disables
+// the depth test, and pushes and resets the projection matrix (left selected,
+// so an effect may multiply a projection onto it). On leaving the scope it pops
+// the model-view matrix (when BeginModelView pushed it), then the projection
+// matrix, and restores the attribute groups. On a skipped frame it issues no
+// OpenGL call at all, and the effect must issue none either.
+class EffectFrame {
+ public:
+  explicit EffectFrame(bool blend);
+  ~EffectFrame();
+  EffectFrame(const EffectFrame&) = delete;
+  EffectFrame& operator=(const EffectFrame&) = delete;
+
+  // True when the frame being drawn will not be shown.
+  bool Skipped() const { return skipped_; }
+  // Push and reset the model-view matrix (left selected).
+  void BeginModelView();
+
+ private:
+  bool skipped_;
+  bool modelViewPushed_ = false;
+};
+
+// Bind texture and copy the w x h pixels of the screen from window position
+// (x, y), counted from the bottom-left corner, into its texel (0, 0).
+void CopyToTexture(unsigned texture, int x, int y, int w, int h);
 // Bind feedbackTex and copy the whole screen into it.
 void CopyScreen();
-// Push and reset the model-view matrix (left selected).
-void BeginModelView();
-// Pop both matrices and restore the attribute groups.
-void EndEffect();
 
 // The texture coordinates of the far corner of a whole-screen copy.
 inline float CopyS() { return feedback.screenW / float(feedback.texW); }
 inline float CopyT() { return feedback.screenH / float(feedback.texH); }
 
-// The copy drawn upright over the whole screen, in normalised device coordinates.
+// Two corners of a rectangle: (x0, y0) at the bottom-left vertex of a quad,
+// (x1, y1) at its top-right one. A texture rectangle may run backwards (x0 > x1
+// or y0 > y1) to mirror the picture.
+struct Rect {
+  float x0, y0, x1, y1;
+};
+
+// One textured quad at depth z (normalised device coordinates when both
+// matrices are the identity), its vertices bottom-left, bottom-right,
+// top-right, top-left, each with the matching corner of texels.
+void DrawQuad(const Rect& position, const Rect& texels, float z = 0.0f);
+// The copy drawn upright over the whole screen.
 void DrawScreenQuad();
 
 }  // namespace fx

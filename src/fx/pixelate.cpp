@@ -4,30 +4,19 @@
 #include "frame.h"
 
 int FxPixelate(float size, int nearest, int overlay, float r, float g, float b) {
-  if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown
-  fx::BeginEffect(false);
+  fx::EffectFrame frame(false);
+  if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
   fx::CopyScreen();
   glClear(GL_COLOR_BUFFER_BIT);
-  fx::BeginModelView();
+  frame.BeginModelView();
 
   // The shrinking pass draws in the 2D layer's current colour, so the mosaic is
   // tinted by whatever colour the scene last set.
-  const float s = fx::CopyS(), t = fx::CopyT();
   const float bx = -1.0f + size * 2.0f / feedback.screenW, by = -1.0f + size * 2.0f / feedback.screenH;
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-1, -1);
-  glTexCoord2f(s, 0);
-  glVertex2f(bx, -1);
-  glTexCoord2f(s, t);
-  glVertex2f(bx, by);
-  glTexCoord2f(0, t);
-  glVertex2f(-1, by);
-  glEnd();
+  fx::DrawQuad({-1, -1, bx, by}, {0, 0, fx::CopyS(), fx::CopyT()});
 
   const int block = int(size);
-  glBindTexture(GL_TEXTURE_2D, feedback.feedbackTex2);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, block, block);
+  fx::CopyToTexture(feedback.feedbackTex2, 0, 0, block, block);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest == 1 ? GL_NEAREST : GL_LINEAR);
 
   glColor3f(1, 1, 1);
@@ -42,17 +31,6 @@ int FxPixelate(float size, int nearest, int overlay, float r, float g, float b) 
 
   glColor3f(r, g, b);
   glBindTexture(GL_TEXTURE_2D, feedback.feedbackTex2);
-  const float ms = size / float(feedback.texW), mt = size / float(feedback.texH);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-1, -1);
-  glTexCoord2f(ms, 0);
-  glVertex2f(1, -1);
-  glTexCoord2f(ms, mt);
-  glVertex2f(1, 1);
-  glTexCoord2f(0, mt);
-  glVertex2f(-1, 1);
-  glEnd();
-  fx::EndEffect();
+  fx::DrawQuad({-1, -1, 1, 1}, {0, 0, size / float(feedback.texW), size / float(feedback.texH)});
   return 0;
 }

@@ -3,10 +3,10 @@
 #include "frame.h"
 
 int FxRgbSplit(float dx, float dy) {
-  if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown
-  fx::BeginEffect(true);
+  fx::EffectFrame frame(true);
+  if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
   fx::CopyScreen();
-  fx::BeginModelView();
+  frame.BeginModelView();
   glClear(GL_COLOR_BUFFER_BIT);
   glBlendFunc(GL_ONE, GL_ONE);
   const float shifts[3][2] = {{dx, dy}, {0, 0}, {-dx, -dy}};
@@ -18,6 +18,5 @@ int FxRgbSplit(float dx, float dy) {
     fx::DrawScreenQuad();
     glPopMatrix();
   }
-  fx::EndEffect();
   return 0;
 }

@@ -4,30 +4,19 @@
 #include "frame.h"
 
 int FxZoomEcho(float r, float g, float b, float dz, float angle) {
-  if (DrawingSkipped()) return 0;  // nothing of a skipped frame is shown
-  fx::BeginEffect(true);
+  fx::EffectFrame frame(true);
+  if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
   // A 4:3 frustum whose plane at z = -1 covers the screen exactly.
   glFrustum(-0.01f, 0.01f, -0.0075f, 0.0075f, 0.01f, 1135);
   fx::CopyScreen();
-  fx::BeginModelView();
+  frame.BeginModelView();
   glBlendFunc(GL_ONE, GL_ONE);
-  const float s = fx::CopyS(), t = fx::CopyT();
   for (int layer = 1; layer <= 15; ++layer) {
     // The transforms accumulate: layer i sits at z = -1 + i dz, turned by i angle.
     glTranslatef(0, 0, dz);
     glRotatef(angle, 0, 0, 1);
     glColor3f(r, g, b);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-1, -0.75f, -1);
-    glTexCoord2f(s, 0);
-    glVertex3f(1, -0.75f, -1);
-    glTexCoord2f(s, t);
-    glVertex3f(1, 0.75f, -1);
-    glTexCoord2f(0, t);
-    glVertex3f(-1, 0.75f, -1);
-    glEnd();
+    fx::DrawQuad({-1, -0.75f, 1, 0.75f}, {0, 0, fx::CopyS(), fx::CopyT()}, -1);
   }
-  fx::EndEffect();
   return 0;
 }
