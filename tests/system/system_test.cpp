@@ -202,6 +202,25 @@ TEST(System, WithoutAnAudioDeviceItRunsSilentAfterOneNotice) {
   EXPECT_NE(notices[0].find("silent"), std::string::npos) << notices[0];
 }
 
+// On a machine whose ALSA knows no device, as one without a sound card,
+// ALSA's own complaints stay unprinted: our notice is the one line on stderr.
+// (A busy machine may add the warning that drawing falls behind, which is not
+// about sound.)
+TEST(System, WithoutASoundCardOurNoticeIsTheOnlyLine) {
+  Session s("alsa", {"ALSA_CONFIG_PATH=/dev/null"});
+  ASSERT_TRUE(s.window.connected());
+  ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+  kill(s.demo.pid(), SIGTERM);
+  EXPECT_EQ(s.demo.Wait(60), 0) << s.demo.Stderr();
+  std::istringstream err(s.demo.Stderr());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(err, line);)
+    if (line.find("drawing is too slow") == std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << s.demo.Stderr();
+  EXPECT_EQ(lines[0].rfind("notice: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("runs silent"), std::string::npos) << lines[0];
+}
+
 TEST(System, EscapeHeldDownOrHammeredEndsOneSceneAPoll) {
   Session s;
   ASSERT_TRUE(s.window.connected());
