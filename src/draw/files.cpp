@@ -2,21 +2,40 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "draw/draw.h"
 #include "draw/platform.h"
 
+namespace {
+
+// One line that names the cause: the loads that fail because of it then each
+// name their own file, but not why.
+bool Warn(const std::string& what, int cause) {
+  std::fprintf(stderr, "warning: %s (%s); data/ is looked for in the current directory instead\n", what.c_str(),
+               std::strerror(cause));
+  return false;
+}
+
+}  // namespace
+
 bool ChangeToExecutableDirectory() {
   char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return false;
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  const int cause = errno;
+  if (n <= 0) return Warn("cannot find the program's own directory through /proc/self/exe", cause);
+  if (size_t(n) == sizeof path) return Warn("cannot find the program's own directory", ENAMETOOLONG);
   std::string dir(path, size_t(n));
-  size_t slash = dir.rfind('/');
-  if (slash == std::string::npos) return false;
+  const size_t slash = dir.rfind('/');  // the kernel gives an absolute path
+  if (slash == std::string::npos) return Warn("cannot find the program's own directory in " + dir, ENOENT);
   dir.resize(slash == 0 ? 1 : slash);
-  return chdir(dir.c_str()) == 0;
+  if (chdir(dir.c_str()) == 0) return true;
+  const int refused = errno;
+  return Warn("cannot enter " + dir + ", the program's own directory", refused);
 }
 
 void ShutdownPlatform() {
