@@ -246,8 +246,7 @@ TEST(System, DirectoryThatCannotBeEnteredIsNamedOnceFirst) {
     std::istringstream err(s.demo.Stderr());
     std::string first;
     std::getline(err, first);
-    EXPECT_EQ(first, "warning: cannot enter " + dir + ", the program's own directory (No such file or directory); " +
-                         "data/ is looked for in the current directory instead")
+    EXPECT_EQ(first, "warning: cannot enter " + dir + ", the directory of the program and its data/ (No such file or directory)")
         << s.demo.Stderr();
     EXPECT_EQ(s.demo.Stderr().find(dir, first.size()), std::string::npos) << "named more than once";
   }
