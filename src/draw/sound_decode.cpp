@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 #include <vorbis/vorbisfile.h>
 
@@ -84,33 +85,47 @@ int16_t ToSample(float v) {
   return int16_t(scaled);
 }
 
-
 // Converts one link's sound from its own rate to the output's, a block at a
 // time. Each output frame is the input around its instant weighted by a
 // windowed sinc: a low-pass whose cutoff sits below the lower of the two
 // Nyquist frequencies, so that treble the output cannot carry is dropped
 // rather than folded back into false tones (which is what linear
-// interpolation does when it lowers the rate, audibly so on cymbals).
+// interpolation does when it lowers the rate). Before and after the link
+// there is silence.
 class Resampler {
  public:
   Resampler(long from, long to, int channels)
       : from_(from), to_(to), channels_(channels), cutoff_(0.9 * std::min(1.0, double(to) / double(from))) {
     reach_ = int64_t(std::ceil(kCrossings / cutoff_));
+    base_ = -reach_;
+    input_.assign(size_t(reach_) * size_t(channels_), 0.0f);
+    // Output frame k lies at the same fraction of an input frame as frame
+    // k + to / gcd: between the usual rates that is a few hundred sets of
+    // weights, worked out once.
+    phases_ = to / std::gcd(from, to);
+    if (phases_ * Taps() <= kMaxCached) {
+      cached_.resize(size_t(phases_ * Taps()));
+      for (int64_t k = 0; k < phases_; ++k) WeightsAt(k, cached_.data() + k * Taps());
+    }
   }
 
   // Take frames of interleaved input and append the output frames they complete.
   void Push(const float* in, size_t frames, std::vector<float>& out) {
     input_.insert(input_.end(), in, in + frames * size_t(channels_));
     received_ += int64_t(frames);
-    Emit(false, out);
+    Emit(received_, out);
   }
 
   // The input has ended: append the output frames up to its end.
-  void Finish(std::vector<float>& out) { Emit(true, out); }
+  void Finish(std::vector<float>& out) {
+    input_.resize(input_.size() + size_t(reach_) * size_t(channels_), 0.0f);
+    Emit(received_ + reach_, out);
+  }
 
  private:
-  static constexpr int kCrossings = 24;  // zero crossings of the kernel either side
-  static constexpr int kSteps = 512;     // table entries between two crossings
+  static constexpr int kCrossings = 24;                 // zero crossings of the kernel either side
+  static constexpr int kSteps = 512;                    // table entries between two crossings
+  static constexpr int64_t kMaxCached = int64_t(1) << 20;  // weights kept for a ratio's phases
 
   // The kernel from 0 to kCrossings zero crossings, kSteps entries apart:
   // sinc times a Blackman window, which keeps what leaks past the cutoff some
@@ -130,45 +145,69 @@ class Resampler {
     return table;
   }
 
-  // The kernel at a distance of `x` input frames.
-  float Weight(double x) const {
-    const double at = std::fabs(x) * cutoff_ * kSteps;
-    if (at >= kCrossings * kSteps) return 0.0f;
-    const size_t i = size_t(at);
-    const float f = float(at - double(i));
-    return table_[i] + f * (table_[i + 1] - table_[i]);
-  }
+  // Input frames that weigh in one output frame: from its instant's whole
+  // frame, reach_ - 1 before to reach_ after.
+  int64_t Taps() const { return 2 * reach_; }
 
-  void Emit(bool last, std::vector<float>& out) {
-    for (;; ++next_) {
-      // The output frame's instant in input frames, exactly: whole + part.
-      const int64_t scaled = next_ * from_, whole = scaled / to_;
-      const double part = double(scaled % to_) / double(to_);
-      if (last ? whole >= received_ : whole + reach_ >= received_) break;
-      float sum[2] = {0, 0}, weights = 0;
-      const int64_t lo = std::max<int64_t>(0, whole - reach_ + 1), hi = std::min(whole + reach_, received_ - 1);
-      for (int64_t j = lo; j <= hi; ++j) {
-        const float w = Weight(double(j - whole) - part);
-        const float* frame = input_.data() + size_t(j - base_) * size_t(channels_);
-        for (int c = 0; c < channels_; ++c) sum[c] += w * frame[c];
-        weights += w;
-      }
-      // Dividing by the weights that were there keeps the level at the ends
-      // of the link, where part of the kernel falls outside it.
-      for (int c = 0; c < channels_; ++c) out.push_back(weights > 0 ? sum[c] / weights : 0.0f);
+  // The weights of output frame k's input frames, summing to one.
+  void WeightsAt(int64_t k, float* weights) const {
+    const double part = double(k * from_ % to_) / double(to_);
+    const std::vector<float>& table = Kernel();
+    float sum = 0;
+    for (int64_t i = 0; i < Taps(); ++i) {
+      const double at = std::fabs(double(i - reach_ + 1) - part) * cutoff_ * kSteps;
+      const size_t t = size_t(at);
+      const float w = t >= table.size() - 2 ? 0.0f : table[t] + float(at - double(t)) * (table[t + 1] - table[t]);
+      weights[i] = w;
+      sum += w;
     }
-    const int64_t keep = std::max(base_, next_ * from_ / to_ - reach_ + 1);
-    input_.erase(input_.begin(), input_.begin() + (keep - base_) * channels_);
-    base_ = keep;
+    for (int64_t i = 0; i < Taps(); ++i) weights[i] /= sum;
   }
 
-  const std::vector<float>& table_ = Kernel();
+  // Appends every output frame before the input's end whose input frames are
+  // all there (those before `available`).
+  void Emit(int64_t available, std::vector<float>& out) {
+    scratch_.resize(size_t(Taps()));
+    for (;; ++next_) {
+      const int64_t whole = next_ * from_ / to_;
+      if (whole >= received_ || whole + reach_ >= available) break;
+      const float* w = scratch_.data();
+      if (cached_.empty()) {
+        WeightsAt(next_, scratch_.data());
+      } else {
+        w = cached_.data() + next_ % phases_ * Taps();
+      }
+      const float* in = input_.data() + size_t(whole - reach_ + 1 - base_) * size_t(channels_);
+      const size_t taps = size_t(Taps());
+      float left = 0, right = 0;
+      if (channels_ == 2) {
+        for (size_t i = 0; i < taps; ++i) {
+          left += w[i] * in[2 * i];
+          right += w[i] * in[2 * i + 1];
+        }
+        out.push_back(left);
+        out.push_back(right);
+      } else {
+        for (size_t i = 0; i < taps; ++i) left += w[i] * in[i];
+        out.push_back(left);
+      }
+    }
+    const int64_t keep = next_ * from_ / to_ - reach_ + 1;
+    if (keep > base_) {
+      input_.erase(input_.begin(), input_.begin() + (keep - base_) * channels_);
+      base_ = keep;
+    }
+  }
+
   long from_, to_;
-  int channels_;
-  double cutoff_;   // of the low-pass, as a fraction of the input's Nyquist frequency
-  int64_t reach_;   // input frames either side of an output frame's instant that count
-  std::vector<float> input_;  // interleaved, from frame base_ on
-  int64_t base_ = 0, received_ = 0, next_ = 0;
+  int channels_;               // 1 or 2
+  double cutoff_;              // of the low-pass, as a fraction of the input's Nyquist frequency
+  int64_t reach_;              // input frames either side of an output frame's instant that count
+  int64_t phases_;             // output frames before the fractions of input frames repeat
+  std::vector<float> cached_;  // the weights of each phase, when there are few
+  std::vector<float> scratch_;
+  std::vector<float> input_;   // interleaved, from frame base_ on (silence before 0)
+  int64_t base_, received_ = 0, next_ = 0;
 };
 
 // Appends frames (interleaved, in the output's channels) as 16-bit samples, up

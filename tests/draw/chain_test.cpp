@@ -15,7 +15,8 @@ constexpr double kPi = 3.14159265358979;
 struct Link {
   int rate, channels;
   double seconds;
-  double hertz;  // the tone on every channel
+  double hertz;           // the tone on every channel
+  unsigned declared = 0;  // when not 0, the rate the link's header claims instead
 };
 
 Bytes Chain(const std::string& name, const std::vector<Link>& links, int serial = 100) {
@@ -25,7 +26,7 @@ Bytes Chain(const std::string& name, const std::vector<Link>& links, int serial 
     WriteOgg(
         path, l.rate, l.channels, long(l.seconds * l.rate),
         [&](long i, int) { return float(0.5 * std::sin(2 * kPi * l.hertz * double(i) / l.rate)); }, serial++);
-    Bytes one = ReadAll(path);
+    Bytes one = l.declared ? WithDeclaredRate(ReadAll(path), l.declared) : ReadAll(path);
     chain.insert(chain.end(), one.begin(), one.end());
   }
   return chain;
@@ -67,6 +68,7 @@ TEST(DecodeChainedSound, EveryLinkPlaysInTheFirstLinksFormat) {
       {"a lower rate", {{44100, 2, 0.5, 440}, {22050, 2, 0.5, 1000}}},
       {"a higher rate and more channels", {{22050, 1, 0.5, 440}, {48000, 3, 0.5, 1000}}},
       {"a far lower rate, mono", {{48000, 2, 0.5, 440}, {8000, 1, 0.5, 1000}}},
+      {"a rate in no small ratio to the first", {{44100, 2, 0.5, 440}, {44100, 1, 0.5, 1000, 44101}}},
   };
   for (const auto& c : cases) {
     const Bytes chain = Chain("chain", c.links);

@@ -246,7 +246,8 @@ TEST(System, DirectoryThatCannotBeEnteredIsNamedOnceFirst) {
     std::istringstream err(s.demo.Stderr());
     std::string first;
     std::getline(err, first);
-    EXPECT_EQ(first, "warning: cannot enter " + dir + ", the directory of the program and its data/ (No such file or directory)")
+    EXPECT_EQ(first, "warning: cannot enter " + dir +
+                         ", the directory of the program and its data/ (No such file or directory)")
         << s.demo.Stderr();
     EXPECT_EQ(s.demo.Stderr().find(dir, first.size()), std::string::npos) << "named more than once";
   }
