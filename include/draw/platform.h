@@ -67,7 +67,8 @@ void ResetPlatformHooks();
 struct DemoQuit {};
 
 // Make the directory that holds the running executable the current one, so
-// data/ beside it is found wherever the program was started from.
+// data/ beside it is found wherever the program was started from. When it
+// cannot, one warning on stderr names the directory and the cause.
 bool ChangeToExecutableDirectory();
 
 // Close the display and the audio output and shut the platform down,

@@ -1,7 +1,8 @@
 // Music decoding: a whole OGG Vorbis file into signed 16-bit PCM.
 //
 // Depends on libogg and libvorbisfile only. Mono stays mono; stereo stays
-// stereo; more channels are mixed down to stereo.
+// stereo; more channels are mixed down to stereo. A chained file (one stream
+// after another) plays every link in the first link's rate and channels.
 #pragma once
 
 #include <cstddef>

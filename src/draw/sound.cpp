@@ -3,6 +3,7 @@
 // opened, paused, while the sound loads, so that Play starts it within one
 // audio buffer. Without an audio device the demo runs silent.
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -82,6 +83,26 @@ void Notice(const char* what) {
   std::fprintf(stderr, "notice: %s (%s); the demo runs silent\n", what, SDL_GetError());
 }
 
+// ALSA's library reports its own failures on stderr through an error handler
+// of its own (eight lines of them on a machine without a sound card, before
+// our one notice), and SDL opens that library without changing the handler.
+// Loading it here first (or finding it already loaded) and giving it a
+// handler that says nothing leaves the notice as the only word; SDL then gets
+// the same library, which stays loaded with that handler until the end.
+// Without ALSA installed there is nothing to quiet.
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(SayNothing);
+}
+
 // Open a paused device in the sound's own format; SDL converts where the
 // hardware differs.
 void OpenOutputFor(const TSound& sound) {
@@ -90,9 +111,12 @@ void OpenOutputFor(const TSound& sound) {
     output.device = 0;
   }
   if (CurrentPlatformHooks().silentAudio) return;  // heard by nobody: no device at all
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Notice("no audio output");
-    return;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    QuietAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Notice("no audio output");
+      return;
+    }
   }
   SDL_AudioSpec want{};
   want.freq = sound.pcm.rate;

@@ -130,6 +130,11 @@ TEST_F(RobustnessTest, MusicLoadsOrWarnsOnceNamingTheFile) {
     while ((c = std::fgetc(f)) != EOF) stereo.push_back((unsigned char)c);
     std::fclose(f);
   }
+  // A chain: the stereo file, then a mono link at half its rate.
+  WriteOgg(TempPath("link.ogg"), 22050, 1, 22050, [](long i, int c) { return Tone(i, c, 22050); }, 99);
+  Bytes chain = stereo, link = ReadAll(TempPath("link.ogg"));
+  chain.insert(chain.end(), link.begin(), link.end());
+  WriteBytes(TempPath("chain.ogg"), chain);
   WriteBytes(TempPath("cut.ogg"), Cut(stereo, 0.7));
   WriteBytes(TempPath("headers-cut.ogg"), Cut(stereo, 0.01));
   WriteBytes(TempPath("empty.ogg"), {});
@@ -144,7 +149,8 @@ TEST_F(RobustnessTest, MusicLoadsOrWarnsOnceNamingTheFile) {
                {"picture.ogg", false, 1, 0, 0},     {"headers-cut.ogg", false, 1, 0, 0},
                {"cut.ogg", true, 1, 44100, 2},      {"stereo.ogg", true, 0, 44100, 2},
                {"six.ogg", true, 0, 48000, 2},      {"low.ogg", true, 0, 8000, 1},
-               {"half.ogg", true, 0, 22050, 2},     {"high.ogg", true, 0, 48000, 2}};
+               {"half.ogg", true, 0, 22050, 2},     {"high.ogg", true, 0, 48000, 2},
+               {"chain.ogg", true, 0, 44100, 2}};
   for (const auto& c : cases) {
     const std::string path = TempPath(c.name);
     testing::internal::CaptureStderr();

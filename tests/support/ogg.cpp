@@ -1,6 +1,7 @@
 // Test support: an OGG Vorbis writer on libvorbisenc.
 #include "support/ogg.h"
 
+#include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ void WritePages(ogg_stream_state& stream, std::FILE* file, bool flush) {
 }  // namespace
 
 void WriteOgg(const std::string& path, int rate, int channels, long frames,
-              const std::function<float(long i, int c)>& signal) {
+              const std::function<float(long i, int c)>& signal, int serial) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return;
   vorbis_info info;
@@ -32,7 +33,7 @@ void WriteOgg(const std::string& path, int rate, int channels, long frames,
   vorbis_block block;
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 1234);
+  ogg_stream_init(&stream, serial);
 
   ogg_packet header, headerComment, headerCode;
   vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
@@ -70,4 +71,18 @@ void WriteOgg(const std::string& path, int rate, int channels, long frames,
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
   std::fclose(file);
+}
+
+Bytes WithDeclaredRate(Bytes ogg, unsigned rate) {
+  // The first page holds only the identification header: 27 bytes of page
+  // header, one lacing value, then the packet with the rate at its 12th byte.
+  const size_t body = 28, at = body + 12;
+  if (ogg.size() < body + 30 || ogg[5] != 2 || ogg[26] != 1 || ogg[body] != 1) {
+    ADD_FAILURE() << "not the first page of a Vorbis stream";
+    return ogg;
+  }
+  for (int i = 0; i < 4; ++i) ogg[at + size_t(i)] = (unsigned char)(rate >> (8 * i));
+  ogg_page page{ogg.data(), long(body), ogg.data() + body, long(ogg[27])};
+  ogg_page_checksum_set(&page);
+  return ogg;
 }

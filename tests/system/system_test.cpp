@@ -3,6 +3,7 @@
 // desktop, and started with no display at all. The tests wait for what the
 // demo publishes on its window (the scene, its Flips and presented frames),
 // never for a fixed time, so a busy machine only makes them take longer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -62,10 +64,11 @@ class Xvfb {
   std::string display_;
 };
 
-// The demo as a child process with the environment given.
+// The demo (or the program given) as a child process with the environment
+// given.
 class Demo {
  public:
-  explicit Demo(const std::vector<std::string>& env) {
+  explicit Demo(const std::vector<std::string>& env, const std::string& program = DEMO_BUILD_DIR "/demo") {
     start_ = Clock::now();
     pid_ = fork();
     if (pid_ == 0) {
@@ -74,7 +77,7 @@ class Demo {
       unsetenv("SDL_VIDEODRIVER");
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       std::freopen(StderrPath(getpid()).c_str(), "w", stderr);
-      execl(DEMO_BUILD_DIR "/demo", "demo", (char*)nullptr);
+      execl(program.c_str(), "demo", (char*)nullptr);
       _exit(127);
     }
   }
@@ -126,8 +129,9 @@ std::vector<std::string> DesktopEnv(const Xvfb& x, const std::string& audio = "d
 
 // A demo on an X server of its own, watched from the start.
 struct Session {
-  explicit Session(const std::string& audio = "dummy", std::vector<std::string> extraEnv = {})
-      : window(x.display()), demo(WithExtra(DesktopEnv(x, audio), std::move(extraEnv))) {}
+  explicit Session(const std::string& audio = "dummy", std::vector<std::string> extraEnv = {},
+                   const std::string& program = DEMO_BUILD_DIR "/demo")
+      : window(x.display()), demo(WithExtra(DesktopEnv(x, audio), std::move(extraEnv)), program) {}
 
   static std::vector<std::string> WithExtra(std::vector<std::string> env, std::vector<std::string> extra) {
     env.insert(env.end(), extra.begin(), extra.end());
@@ -200,6 +204,54 @@ TEST(System, WithoutAnAudioDeviceItRunsSilentAfterOneNotice) {
     if (line.find("notice:") != std::string::npos) notices.push_back(line);
   ASSERT_EQ(notices.size(), 1u) << s.demo.Stderr();
   EXPECT_NE(notices[0].find("silent"), std::string::npos) << notices[0];
+}
+
+// On a machine whose ALSA knows no device, as one without a sound card,
+// ALSA's own complaints stay unprinted: our notice is the one line on stderr.
+// (A busy machine may add the warning that drawing falls behind, which is not
+// about sound.)
+TEST(System, WithoutASoundCardOurNoticeIsTheOnlyLine) {
+  Session s("alsa", {"ALSA_CONFIG_PATH=/dev/null"});
+  ASSERT_TRUE(s.window.connected());
+  ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+  kill(s.demo.pid(), SIGTERM);
+  EXPECT_EQ(s.demo.Wait(60), 0) << s.demo.Stderr();
+  std::istringstream err(s.demo.Stderr());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(err, line);)
+    if (line.find("drawing is too slow") == std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << s.demo.Stderr();
+  EXPECT_EQ(lines[0].rfind("notice: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("runs silent"), std::string::npos) << lines[0];
+}
+
+// A copy of the demo run from a directory that is gone by the time it starts
+// (removed once the copy was opened, and the copy run through that open
+// file): the first line names the directory and the cause, and the demo
+// carries on without its pictures and music, each of which says so.
+TEST(System, DirectoryThatCannotBeEnteredIsNamedOnceFirst) {
+  std::string dir = std::string(DEMO_BUILD_DIR) + "/system-test-gone-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string copy = dir + "/demo";
+  std::filesystem::copy_file(DEMO_BUILD_DIR "/demo", copy);
+  const int file = open(copy.c_str(), O_RDONLY);
+  ASSERT_GE(file, 0);
+  std::filesystem::remove_all(dir);
+  {
+    Session s("dummy", {}, "/proc/self/fd/" + std::to_string(file));
+    ASSERT_TRUE(s.window.connected());
+    ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+    kill(s.demo.pid(), SIGTERM);
+    EXPECT_EQ(s.demo.Wait(60), 0) << s.demo.Stderr();
+    std::istringstream err(s.demo.Stderr());
+    std::string first;
+    std::getline(err, first);
+    EXPECT_EQ(first, "warning: cannot enter " + dir +
+                         ", the directory of the program and its data/ (No such file or directory)")
+        << s.demo.Stderr();
+    EXPECT_EQ(s.demo.Stderr().find(dir, first.size()), std::string::npos) << "named more than once";
+  }
+  close(file);
 }
 
 TEST(System, EscapeHeldDownOrHammeredEndsOneSceneAPoll) {

@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     fs::create_directories(options.out, failed);
     if (failed || !fs::is_directory(options.out)) return Fail("cannot create the directory " + options.out);
   }
-  if (!ChangeToExecutableDirectory()) return Fail("cannot find the directory that holds this program");
+  if (!ChangeToExecutableDirectory()) return 1;  // the warning has named the directory and why
 
   switch (options.mode) {
     case Mode::Video: return RunVideo(options);
