@@ -114,6 +114,8 @@ int TargetHeight() { return display.height; }
 void PresentTarget() {
   if (!display.window || display.headless) return;
   GLFramebufferApi& gl = display.gl;
+  // What the window really shows, which SDL misreports for a full-screen
+  // window that nothing made full-screen.
   int dw = 0, dh = 0;
   ShownSize(display.window, dw, dh);
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
