@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 build="cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
        libpng-dev libjpeg-dev libogg-dev libvorbis-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core"
-tests="libgtest-dev libxtst-dev xvfb xauth ffmpeg clang libclang-rt-14-dev"
+tests="libgtest-dev libxtst-dev xvfb xauth matchbox-window-manager ffmpeg clang libclang-rt-14-dev"
 case "$mode" in
   demo) packages=$build ;;
   test) packages="$build $tests" ;;

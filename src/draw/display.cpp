@@ -21,6 +21,7 @@
 #include "pacing.h"
 #include "progress.h"
 #include "target.h"
+#include "x11window.h"
 
 namespace {
 
@@ -113,8 +114,10 @@ int TargetHeight() { return display.height; }
 void PresentTarget() {
   if (!display.window || display.headless) return;
   GLFramebufferApi& gl = display.gl;
+  // What the window really shows, which SDL misreports for a full-screen
+  // window that nothing made full-screen.
   int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(display.window, &dw, &dh);
+  ShownSize(display.window, dw, dh);
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   const GLfloat black[4] = {0, 0, 0, 1};
   gl.ClearBufferfv(GL_COLOR, 0, black);
@@ -184,6 +187,7 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
   display.window = SDL_CreateWindow("demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     windowFlags);
   if (!display.window) return Fail(std::string("cannot open a window (") + SDL_GetError() + ")");
+  if (windowFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) layer::CoverScreen(display.window);
   display.context = SDL_GL_CreateContext(display.window);
   if (!display.context) return Fail(std::string("cannot create an OpenGL context (") + SDL_GetError() + ")");
   if (!LoadFramebufferApi(display.gl)) return Fail("the OpenGL driver offers no framebuffer objects");

@@ -5,11 +5,11 @@
 // PropertyNotify event, so a watcher waits for events instead of guessing
 // with timers. The demo only writes it; nothing reads it back.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 
 #include "draw/display.h"
 #include "draw/schedule.h"
 #include "progress.h"
+#include "x11window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -36,11 +36,7 @@ namespace layer {
 void WatchWindow(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   published = Published();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  published.display = info.info.x11.display;
-  published.window = info.info.x11.window;
+  if (!FindX11Window(window, published.display, published.window)) return;
   published.property = XInternAtom(published.display, "_DEMO_PROGRESS", False);
 #else
   (void)window;

@@ -13,7 +13,8 @@ bool DisplayHeadless();
 // The target's size in pixels.
 int TargetWidth();
 int TargetHeight();
-// Show the target on the window, scaled to fit at 4:3 with black bars, and swap.
+// Show the target on the window, scaled to fit its real size at 4:3 with
+// black bars, and swap.
 void PresentTarget();
 // The target's pixels: rows top to bottom, RGB.
 void ReadTargetRows(std::vector<unsigned char>& rgb);

@@ -30,16 +30,18 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// An X server of our own for the length of one test.
+// An X server of our own for the length of one test, its screen `size`
+// pixels ("WIDTHxHEIGHT").
 class Xvfb {
  public:
-  Xvfb() {
+  explicit Xvfb(const std::string& size) {
+    const std::string screen = size + "x24";
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(fds[1], 3);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", (char*)nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", (char*)nullptr);
       _exit(127);
     }
     close(fds[1]);
@@ -62,6 +64,35 @@ class Xvfb {
  private:
   pid_t pid_ = -1;
   std::string display_;
+};
+
+// A window manager on that display for the length of one test (none for an
+// empty name), ready once it manages the windows there.
+class WindowManager {
+ public:
+  WindowManager(const std::string& display, const std::string& name) {
+    if (name.empty()) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("DISPLAY", display.c_str(), 1);
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      execlp(name.c_str(), name.c_str(), (char*)nullptr);
+      _exit(127);
+    }
+    ready_ = pid_ > 0 && AwaitWindowManager(display, 60);
+  }
+  ~WindowManager() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = true;
 };
 
 // The demo (or the program given) as a child process with the environment
@@ -127,11 +158,21 @@ std::vector<std::string> DesktopEnv(const Xvfb& x, const std::string& audio = "d
   return {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=" + audio};
 }
 
+// The X server a session runs on: its screen's size and the window manager
+// (none when empty).
+struct Desktop {
+  std::string size = "1024x768";
+  std::string windowManager;
+};
+
 // A demo on an X server of its own, watched from the start.
 struct Session {
   explicit Session(const std::string& audio = "dummy", std::vector<std::string> extraEnv = {},
-                   const std::string& program = DEMO_BUILD_DIR "/demo")
-      : window(x.display()), demo(WithExtra(DesktopEnv(x, audio), std::move(extraEnv)), program) {}
+                   const Desktop& desktop = {}, const std::string& program = DEMO_BUILD_DIR "/demo")
+      : x(desktop.size),
+        manager(x.display(), desktop.windowManager),
+        window(x.display()),
+        demo(WithExtra(DesktopEnv(x, audio), std::move(extraEnv)), program) {}
 
   static std::vector<std::string> WithExtra(std::vector<std::string> env, std::vector<std::string> extra) {
     env.insert(env.end(), extra.begin(), extra.end());
@@ -170,6 +211,7 @@ struct Session {
   }
 
   Xvfb x;
+  WindowManager manager;
   DemoWindow window;
   Demo demo;
 };
@@ -238,7 +280,7 @@ TEST(System, DirectoryThatCannotBeEnteredIsNamedOnceFirst) {
   ASSERT_GE(file, 0);
   std::filesystem::remove_all(dir);
   {
-    Session s("dummy", {}, "/proc/self/fd/" + std::to_string(file));
+    Session s("dummy", {}, Desktop{}, "/proc/self/fd/" + std::to_string(file));
     ASSERT_TRUE(s.window.connected());
     ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
     kill(s.demo.pid(), SIGTERM);
@@ -312,6 +354,65 @@ TEST(System, ClosingTheWindowEndsTheDemoAtOnceAndCleanly) {
   ASSERT_TRUE(s.AwaitFlips(2));
   s.window.Close();
   ExpectEndsAtOnce(s, s.Flips(), "close request");
+}
+
+// Whether every pixel of the rectangle is black.
+bool AllBlack(const ScreenImage& image, int x0, int y0, int width, int height) {
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x) {
+      const unsigned char* p = image.At(x, y);
+      if (p[0] | p[1] | p[2]) return false;
+    }
+  return true;
+}
+
+// The share of pixels that are not black along a line from (x, y), `n` steps of (dx, dy).
+double LitShare(const ScreenImage& image, int x, int y, int dx, int dy, int n) {
+  int lit = 0;
+  for (int i = 0; i < n; ++i, x += dx, y += dy) {
+    const unsigned char* p = image.At(x, y);
+    lit += (p[0] | p[1] | p[2]) != 0;
+  }
+  return double(lit) / n;
+}
+
+// Full screen on a 1920 x 1080 desktop, on a bare X server (a kiosk) and under
+// a window manager: the picture fills the 1440 x 1080 middle at 4:3, reaching
+// its four edges, between black bars of 240 pixels. Scene 1 starts from white
+// and fades to its picture, none of it black.
+TEST(System, FullScreenFillsTheScreenAtFourToThreeBetweenBlackBars) {
+  constexpr int kWidth = 1920, kHeight = 1080, kBar = 240, kPicture = kWidth - 2 * kBar;
+  for (const std::string manager : {"", "matchbox-window-manager"}) {
+    SCOPED_TRACE(manager.empty() ? "no window manager" : manager);
+    Session s("dummy", {}, Desktop{std::to_string(kWidth) + "x" + std::to_string(kHeight), manager});
+    ASSERT_TRUE(s.window.connected()) << "Xvfb did not start";
+    ASSERT_TRUE(s.manager.ready()) << "the window manager did not start";
+    ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+    // A window manager makes the window full-screen in its own time; scene 2
+    // bounds the wait where nothing ever does.
+    ASSERT_TRUE(s.Await([&] {
+      return (s.window.width() == kWidth && s.window.height() == kHeight) || s.Scene() >= 2;
+    }));
+    const long presents = s.window.progress().presents;
+    ASSERT_TRUE(s.Await([&] { return s.window.progress().presents >= presents + 5; })) << s.demo.Stderr();
+    ScreenImage screen;
+    ASSERT_TRUE(s.window.ReadScreen(screen));
+    kill(s.demo.pid(), SIGTERM);
+    EXPECT_EQ(s.demo.Wait(60), 0) << s.demo.Stderr();
+
+    ASSERT_EQ(screen.width, kWidth);
+    ASSERT_EQ(screen.height, kHeight);
+    EXPECT_EQ(s.window.width(), kWidth) << "the window does not cover the screen";
+    EXPECT_EQ(s.window.height(), kHeight) << "the window does not cover the screen";
+    EXPECT_TRUE(AllBlack(screen, 0, 0, kBar, kHeight)) << "left bar";
+    EXPECT_TRUE(AllBlack(screen, kWidth - kBar, 0, kBar, kHeight)) << "right bar";
+    const int right = kWidth - kBar - 1, bottom = kHeight - 1;
+    EXPECT_GT(LitShare(screen, kBar, 0, 0, 1, kHeight), 0.9) << "left edge of the picture";
+    EXPECT_GT(LitShare(screen, right, 0, 0, 1, kHeight), 0.9) << "right edge of the picture";
+    EXPECT_GT(LitShare(screen, kBar, 0, 1, 0, kPicture), 0.9) << "top edge of the picture";
+    EXPECT_GT(LitShare(screen, kBar, bottom, 1, 0, kPicture), 0.9) << "bottom edge of the picture";
+    EXPECT_GT(LitShare(screen, kBar, 0, 1, 1, kHeight), 0.9) << "the picture's diagonal";
+  }
 }
 
 TEST(System, NoDisplayIsOneClearLineAndStatusOne) {

@@ -1,13 +1,16 @@
 // The X side of the watcher: the demo's window found among the root's
-// children, its _DEMO_PROGRESS property read at every change, and keys sent
-// through the XTEST extension.
+// children, its _DEMO_PROGRESS property read at every change, keys sent
+// through the XTEST extension, and the screen read back from the root window.
 #include "watch.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <X11/Xutil.h>
 #include <sys/select.h>
+
+#include <chrono>
 
 struct DemoWindow::State {
   ::Display* display = nullptr;
@@ -16,6 +19,7 @@ struct DemoWindow::State {
   KeyCode escape = 0;
   Progress progress;
   long escapePresses = 0;
+  int width = 0, height = 0;
 
   // Read the property, if the window has it yet.
   bool ReadProgress(::Window w) {
@@ -34,11 +38,18 @@ struct DemoWindow::State {
     return ok;
   }
 
+  // Take this window as the demo's, from its current size on.
+  void Found(::Window w) {
+    window = w;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, w, &a)) width = a.width, height = a.height;
+  }
+
   // Watch a new top-level window; it is the demo's once it carries the property.
   void Consider(::Window w) {
     if (window) return;
     XSelectInput(display, w, PropertyChangeMask | KeyPressMask | StructureNotifyMask);
-    if (ReadProgress(w)) window = w;
+    if (ReadProgress(w)) Found(w);
   }
 
   void Handle(const XEvent& e) {
@@ -48,8 +59,11 @@ struct DemoWindow::State {
         break;
       case PropertyNotify:
         if (e.xproperty.atom == progressAtom && (!window || e.xproperty.window == window) &&
-            ReadProgress(e.xproperty.window))
-          window = e.xproperty.window;
+            ReadProgress(e.xproperty.window) && !window)
+          Found(e.xproperty.window);
+        break;
+      case ConfigureNotify:
+        if (e.xconfigure.window == window) width = e.xconfigure.width, height = e.xconfigure.height;
         break;
       case KeyPress:
         if (e.xkey.window == window && e.xkey.keycode == escape) ++escapePresses;
@@ -76,6 +90,27 @@ namespace {
 // A window that goes away between its creation and our first request about it
 // is no fault of the demo's: such errors are ignored instead of ending the test.
 int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
+
+// Wait up to `seconds` for the connection to have something to read.
+void AwaitInput(::Display* display, double seconds) {
+  if (XPending(display)) return;
+  const int fd = ConnectionNumber(display);
+  fd_set read;
+  FD_ZERO(&read);
+  FD_SET(fd, &read);
+  timeval wait{long(seconds), long((seconds - double(long(seconds))) * 1e6)};
+  select(fd + 1, &read, nullptr, nullptr, &wait);
+}
+
+// One colour channel of a pixel, scaled to 8 bits.
+unsigned char Channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  int shift = 0, bits = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  while ((mask >> (shift + bits)) & 1) ++bits;
+  const unsigned long value = (pixel & mask) >> shift;
+  return bits >= 8 ? (unsigned char)(value >> (bits - 8)) : (unsigned char)(value * 255 / ((1ul << bits) - 1));
+}
 
 }  // namespace
 
@@ -104,18 +139,13 @@ bool DemoWindow::connected() const { return state_->display != nullptr; }
 bool DemoWindow::found() const { return state_->window != 0; }
 const Progress& DemoWindow::progress() const { return state_->progress; }
 long DemoWindow::escapePresses() const { return state_->escapePresses; }
+int DemoWindow::width() const { return state_->width; }
+int DemoWindow::height() const { return state_->height; }
 
 void DemoWindow::Pump(double seconds) {
   State& s = *state_;
   if (!s.display) return;
-  if (!XPending(s.display)) {
-    const int fd = ConnectionNumber(s.display);
-    fd_set read;
-    FD_ZERO(&read);
-    FD_SET(fd, &read);
-    timeval wait{long(seconds), long((seconds - double(long(seconds))) * 1e6)};
-    select(fd + 1, &read, nullptr, nullptr, &wait);
-  }
+  AwaitInput(s.display, seconds);
   while (XPending(s.display)) {
     XEvent e;
     XNextEvent(s.display, &e);
@@ -154,4 +184,50 @@ void DemoWindow::Close() {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(s.display, s.window, False, NoEventMask, &e);
   XSync(s.display, False);
+}
+
+bool DemoWindow::ReadScreen(ScreenImage& image) {
+  State& s = *state_;
+  if (!s.display) return false;
+  const ::Window root = DefaultRootWindow(s.display);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(s.display, root, &a)) return false;
+  XImage* shown = XGetImage(s.display, root, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+  if (!shown) return false;
+  image.width = a.width;
+  image.height = a.height;
+  image.rgb.resize(size_t(a.width) * size_t(a.height) * 3);
+  unsigned char* out = image.rgb.data();
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const unsigned long pixel = XGetPixel(shown, x, y);
+      *out++ = Channel(pixel, shown->red_mask);
+      *out++ = Channel(pixel, shown->green_mask);
+      *out++ = Channel(pixel, shown->blue_mask);
+    }
+  XDestroyImage(shown);
+  return true;
+}
+
+bool AwaitWindowManager(const std::string& name, double seconds) {
+  ::Display* display = XOpenDisplay(name.c_str());
+  if (!display) return false;
+  // A window manager redirects the root's children's requests to itself; the
+  // server reports the union of every client's event mask on the root. Its
+  // start-up sets properties and makes windows there, so wait for those.
+  const ::Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, PropertyChangeMask | SubstructureNotifyMask);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  bool managed = false;
+  while (!managed && std::chrono::steady_clock::now() < until) {
+    XWindowAttributes a;
+    managed = XGetWindowAttributes(display, root, &a) && (a.all_event_masks & SubstructureRedirectMask);
+    if (!managed) AwaitInput(display, 0.05);
+    while (XPending(display)) {
+      XEvent e;
+      XNextEvent(display, &e);
+    }
+  }
+  XCloseDisplay(display);
+  return managed;
 }
