@@ -22,7 +22,8 @@ const std::array<float, 256>& LinearTable() {
 
 constexpr float kLumaStep = 0.1f;   // a change of luminance that counts
 constexpr float kLumaDark = 0.8f;   // the darker state must lie below this
-constexpr float kRedStep = 20.0f;   // a change of saturated red that counts
+// A change of saturated red counts when it is more than 20.
+const float kRedStep = std::nextafter(20.0f, 21.0f);
 constexpr float kRedShare = 0.8f;   // red's part of R + G + B in a saturated red
 
 // Feeds pixel i's next value v; true when it completes a transition. A rise is
