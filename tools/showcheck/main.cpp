@@ -172,9 +172,12 @@ int main(int argc, char** argv) {
     strobeWorst.red = std::max(strobeWorst.red, w.red);
   }
 
-  std::printf("\nClosing frame at %.1f s: %ld light pixels", closing.ms / 1000.0, closing.lightPixels);
+  // Over the black closing veil only the credits are light.
+  const bool whole = closing.lightPixels > 2000 && closing.top > 0 && closing.bottom < 599;
+  std::printf("\nClosing frame at %.1f s: credits %s (%ld light pixels", closing.ms / 1000.0,
+              whole ? "on screen" : "missing or cut by an edge", closing.lightPixels);
   if (closing.top >= 0) std::printf(" on rows %d to %d", closing.top, closing.bottom);
-  std::printf("\n");
+  std::printf(")\n");
 
   long withoutText = -1;
   Pixmap skroll;
