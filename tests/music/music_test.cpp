@@ -220,10 +220,10 @@ const Cue kCues[] = {
 struct CueOnset {
   double seconds = 0.0, strength = 0.0;
   double nearest = 0.0;     // the nearest onset of any strength
-  double prominence = 0.0;  // strength over the median strength of the onsets within 1 s
+  double prominence = 0.0;  // strength over the median strength of the onsets within 0.6 s
 };
 CueOnset OnsetAt(const measure::Audio& audio, double t) {
-  const std::vector<measure::Onset> onsets = measure::DetectOnsets(audio, t - 1.0, t + 1.0);
+  const std::vector<measure::Onset> onsets = measure::DetectOnsets(audio, t - 0.6, t + 0.6);
   CueOnset best;
   best.nearest = -1e9;
   std::vector<double> strengths;
