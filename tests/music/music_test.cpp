@@ -261,6 +261,17 @@ TEST_F(MusicFile, ChangesWithThePicture) {
     // Clearly heard: at least twice as strong as the usual onset around it.
     EXPECT_GE(o.prominence, 2.0) << cue.ms << " ms, " << cue.picture;
   }
+  // The last change is the end of the program at 120.001 s, where the
+  // fade closes: the music falls silent (below -70 dBFS in 2 ms windows)
+  // then, and not before.
+  const double end = 120.001;
+  double silent = 0.0;
+  for (double t = end - 1.0; t < end + 0.5; t += 0.002)
+    if (RmsDb(t, t + 0.002) > -70.0) silent = t + 0.002;
+  std::printf("%9.3f  %-26s %8s %10.3f %+8.1f %6s  %s\n", end, "scene 10 ends", "", silent, (silent - end) * 1000.0, "",
+              "the fade closes to silence");
+  EXPECT_LE(std::fabs(silent - end) * 1000.0, 10.0) << "the music falls silent at " << silent << " s";
+  worst = std::max(worst, std::fabs(silent - end) * 1000.0);
   std::printf("largest offset %.1f ms\n", worst);
 }
 

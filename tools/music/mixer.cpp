@@ -62,11 +62,16 @@ std::vector<float> DuckCurve(const std::vector<Event>& kicks, size_t frames) {
   return shape;
 }
 
+// The fade falls evenly in decibels, 40 dB down by the last 10 ms, which
+// close it to silence: the music is heard fading right to the moment the
+// program ends at 120 s, and not a moment past it.
 float FadeGain(double t) {
+  constexpr double kDepthDb = 40.0, kClose = 0.01;
   if (t <= kFadeStart) return 1.0f;
   if (t >= kFadeEnd) return 0.0f;
-  const double x = 1.0 - (t - kFadeStart) / (kFadeEnd - kFadeStart);
-  return float(x * x);
+  const double x = std::min(1.0, (t - kFadeStart) / (kFadeEnd - kClose - kFadeStart));
+  const double close = std::min(1.0, (kFadeEnd - t) / kClose);
+  return float(std::pow(10.0, -kDepthDb * x / 20.0) * close);
 }
 
 }  // namespace
