@@ -286,6 +286,13 @@ TEST_F(MusicFile, LoudnessAndTruePeak) {
   EXPECT_LE(peak, -1.0);
 }
 
+// The low mids (250 to 500 Hz, where pads, bass harmonics and the room
+// pile up) sit well below the bass octave, so that the bass stays clear.
+TEST_F(MusicFile, LowMidsSitBelowTheBass) {
+  const std::vector<measure::BandLevel> bands = measure::OctaveBands(Audio(), 62.5, 3);
+  EXPECT_LT(bands[2].db, bands[0].db - 4.0) << "62.5-125 Hz: " << bands[0].db << " dB, 250-500 Hz: " << bands[2].db;
+}
+
 std::vector<char> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
