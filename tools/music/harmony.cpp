@@ -65,7 +65,8 @@ const std::vector<MelodyNote> kB[4] = {
     {{0, 3, 67}, {3, 3, 72}, {6, 2, 76}, {8, 4, 79}, {12, 2, 77}, {14, 2, 76}},
     {{0, 3, 74}, {3, 3, 71}, {6, 2, 67}, {8, 8, 71}},
 };
-// Two bars over F and E that stop at the half bar for the break.
+// Two bars over F and E; the second is half a bar long, over the fill of
+// the short bar before the second strobe.
 const std::vector<MelodyNote> kCounter[2] = {
     {{0, 6, 81}, {6, 2, 79}, {8, 4, 77}, {12, 4, 84}},
     {{0, 4, 83}, {4, 4, 80}},
