@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   music::Stereo decoded;
   int passes = 0, lowered = 0;
   do {
-    if (!music::EncodeOggVorbis(mix, 0.5f, bytes, &decoded, error)) {
+    if (!music::EncodeOggVorbis(mix, 0.6f, bytes, &decoded, error)) {
       std::fprintf(stderr, "gen-music: %s\n", error.c_str());
       return 1;
     }

@@ -42,15 +42,15 @@ void Vortex(Builder& b) {
   b.Hit(kClap, spin, 0.9f);
   b.Hit(kSnare, spin, 0.9f, 0.5f);
   Roll(b, kSnare, spin + kStep, 7, 8, 0.25f, 0.4f, 0.35f);
-  Roll(b, kSnare, 7, 8, 16, 0.35f, 0.8f, 0.3f);
+  Roll(b, kSnare, 7, 8 - kStep, 16, 0.35f, 0.6f, 0.3f);
   Riser(b, spin, 8, 0.8f);
 }
 
 // 14-28 s: the groove settles; the dancer at bar 12 brings claps, open hats
 // and the arpeggio.
 void Groove(Builder& b) {
-  Impact(b, 8, 0.9f);
-  b.Hit(kCrash, 12, 0.7f);
+  Impact(b, 8, 1.0f);
+  Impact(b, 12, 0.7f);
   for (int bar = 8; bar < 16; ++bar) {
     const bool dancer = bar >= 12;
     const int until = bar == 15 ? 8 : 16;
@@ -164,7 +164,7 @@ void Layers(Builder& b) {
   }
   for (int bar : {32, 33, 34}) b.Hit(kCrash, bar, 0.5f);
   b.Note(kBass, 33, 2 * kStep, float(33 + (ChordAt(33).root + 3) % 12), 0.9f, 0.5f);
-  Impact(b, 36, 0.6f);
+  Impact(b, 36, 0.85f);
   // The short bar: the second half of the counter-melody over the fill.
   Pad(b, 37, 0.5, 0.6f, 0.8f);
   Melody(b, kThemeCounter, 1, 37, 0, 1.0f, 0.6f);
@@ -182,8 +182,9 @@ void SecondBuild(Builder& b) {
   Accent(b, 40 + 7 * kStep, 41, 0.9f, 1.0);
   for (int bar = 41; bar < 51; ++bar) {
     const int k = bar - 41;
-    // The beat breathes out two sixteenths before it drops at bar 49.
-    const int until = bar == 48 ? 14 : 16;
+    // The beat breathes out for the last two sixteenths before each new
+    // layer and before it drops at bar 49.
+    const int until = bar % 2 == 0 ? 14 : 16;
     Pad(b, bar, 1.0, 0.3f + 0.05f * k, bar < 49 ? 0.85f : 0.6f);
     if (bar < 49) {
       // The kick grows with each new layer.
@@ -200,10 +201,10 @@ void SecondBuild(Builder& b) {
     }
     if (bar >= 47 && bar < 49) Ride(b, bar, 0.9f, until);
   }
-  b.Hit(kCrash, 43, 0.6f);
+  Impact(b, 43, 0.7f);
   b.Note(kBass, 43, 2 * kStep, float(33 + (ChordAt(43).root + 3) % 12), 0.9f, 0.5f);
-  b.Hit(kCrash, 45, 0.6f);
-  b.Hit(kCrash, 47, 0.65f);
+  Impact(b, 45, 0.8f);
+  Impact(b, 47, 0.8f);
   Impact(b, 49, 0.9f);
   Roll(b, kSnare, 47, 48.75, 8, 0.4f, 0.6f, 0.4f);
   Roll(b, kSnare, 49, 50, 8, 0.4f, 0.55f, 0.3f);
@@ -263,7 +264,7 @@ void Finale(Builder& b) {
     Melody(b, theme, (bar - 57) % 4, bar, 14, 0.35f, 0.6f);  // a soft octave above
   }
 
-  Impact(b, 63, 0.9f);
+  Impact(b, 63, 1.0f);
   for (int bar = 63; bar < 67; ++bar) {
     Pad(b, bar, 1.0, 0.6f, 0.9f);
     Arp(b, bar, 0.55f, 0.8f);
