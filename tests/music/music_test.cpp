@@ -208,7 +208,7 @@ const Cue kCues[] = {
     {80581, "5x5 tiles, colour split", "snare roll and ride"},
     {84081, "6x6 tiles, zoom echo", "the beat drops out"},
     {87590, "scene 10: finale", "the tune returns, full band"},
-    {90090, "kaleidoscope", "stabs and the lead's pickup"},
+    {90090, "kaleidoscope", "a stop, then an off-beat hit"},
     {98100, "2x2 tiles", "the finale lifts a tone"},
     {108611, "3x3 tiles", "breakdown"},
     {115621, "tiles end", "the band stops on a hit"},
