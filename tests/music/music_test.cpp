@@ -275,22 +275,22 @@ TEST_F(MusicFile, ChangesWithThePicture) {
   std::printf("largest offset %.1f ms\n", worst);
 }
 
-TEST_F(MusicFile, LoudnessAndTruePeak) {
+// Loudness and true peak within their limits, printed with the balance of
+// the octave bands and the width of the stereo image. The low mids (250 to
+// 500 Hz, where pads, bass harmonics and the room pile up) sit well below
+// the bass octave, so that the bass stays clear.
+TEST_F(MusicFile, LoudnessTruePeakAndBalance) {
   const double lufs = measure::IntegratedLoudness(Audio()), peak = measure::TruePeakDb(Audio());
   std::printf("integrated loudness %.2f LUFS, true peak %.2f dBTP, sample peak %.2f dBFS\n", lufs, peak,
               measure::SamplePeakDb(Audio()));
   std::printf("side %.1f dB below mid; octave bands (dB):", -measure::SideToMidDb(Audio()));
-  for (const measure::BandLevel& b : measure::OctaveBands(Audio(), 31.25, 9)) std::printf(" %g:%.1f", b.lowHz, b.db);
+  const std::vector<measure::BandLevel> bands = measure::OctaveBands(Audio(), 31.25, 9);
+  for (const measure::BandLevel& b : bands) std::printf(" %g:%.1f", b.lowHz, b.db);
   std::printf("\n");
   EXPECT_NEAR(lufs, -14.0, 1.0);
   EXPECT_LE(peak, -1.0);
-}
-
-// The low mids (250 to 500 Hz, where pads, bass harmonics and the room
-// pile up) sit well below the bass octave, so that the bass stays clear.
-TEST_F(MusicFile, LowMidsSitBelowTheBass) {
-  const std::vector<measure::BandLevel> bands = measure::OctaveBands(Audio(), 62.5, 3);
-  EXPECT_LT(bands[2].db, bands[0].db - 4.0) << "62.5-125 Hz: " << bands[0].db << " dB, 250-500 Hz: " << bands[2].db;
+  const double bass = bands[1].db, lowMids = bands[3].db;  // 62.5-125 Hz and 250-500 Hz
+  EXPECT_LT(lowMids, bass - 4.0) << "62.5-125 Hz: " << bass << " dB, 250-500 Hz: " << lowMids;
 }
 
 std::vector<char> ReadAll(const std::string& path) {
