@@ -32,11 +32,14 @@ Recorder::Recorder(std::vector<long> keep, std::function<void(long)> onFlip) : s
   state_->keep = std::move(keep);
   state_->onFlip = std::move(onFlip);
   auto state = state_;
-  SetFrameSink([state](const FrameView& f) {
-    const long n = f.index - state->base;
-    if (std::find(state->keep.begin(), state->keep.end(), n) != state->keep.end())
-      state->kept[n].rgb.assign(f.rgb, f.rgb + size_t(f.width) * f.height * 3);
-  });
+  // Reading a whole picture back costs more than most frames: only when kept.
+  if (!state_->keep.empty()) {
+    SetFrameSink([state](const FrameView& f) {
+      const long n = f.index - state->base;
+      if (std::find(state->keep.begin(), state->keep.end(), n) != state->keep.end())
+        state->kept[n].rgb.assign(f.rgb, f.rgb + size_t(f.width) * f.height * 3);
+    });
+  }
   SetFlipHook([state](long flip, bool) {
     state->last = flip - state->base;
     if (state->onFlip) state->onFlip(state->last);
