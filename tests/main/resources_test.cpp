@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "draw/frames.h"
 #include "main/demo.h"
 #include "scenes/scene_state.h"
 #include "support/allocations.h"
@@ -63,13 +64,14 @@ TEST_F(ResourcesTest, FramesAllocateNothingAndNothingGrows) {
       const long start = FlipCount();
       ScriptedEscape escape({start + frames});
       long allocated = -1, worst = 0;
-      SetFrameSink([&](const FrameView& f) {
+      // Counted at every Flip, with no picture read back: the frames alone.
+      SetFlipHook([&](long flip, bool) {
         const long now = AllocationsSoFar();
-        if (f.index - start > warmUp && allocated >= 0) worst = std::max(worst, now - allocated);
+        if (flip - start > warmUp && allocated >= 0) worst = std::max(worst, now - allocated);
         allocated = now;
       });
       run.scene();
-      SetFrameSink(nullptr);
+      SetFlipHook(nullptr);
       EXPECT_EQ(worst, 0) << run.name << ": allocations in one frame";
       EXPECT_EQ(clock.overruns(), 0) << run.name;
     }

@@ -2,6 +2,7 @@
 // semantics, the veil's fade, and the clock origin.
 #include <functional>
 
+#include "draw/frames.h"
 #include "fx/fx.h"
 #include "main/demo.h"
 #include "scenes/scene_state.h"
@@ -80,7 +81,7 @@ TEST_F(SequenceTest, TenEscapesPlayOneFrameOfEachSceneWithoutPresentingTheLast) 
   for (long k = 1; k <= 10; ++k) hits.push_back(start + k);
   ScriptedEscape escape(hits);
   long presented = 0;
-  SetFrameSink([&](const FrameView&) { ++presented; });
+  SetFlipHook([&](long, bool shown) { presented += shown; });
   RunScenes();
   EXPECT_EQ(FlipCount() - start, 10);
   EXPECT_EQ(presented, 10);
@@ -94,8 +95,9 @@ TEST_F(SequenceTest, VeilFadesByOneHundredthPerFrame) {
   ScriptedEscape escape({FlipCount() + 101});
   std::vector<int> shown;
   std::vector<float> alphas;
-  SetFrameSink([&](const FrameView& f) {
-    shown.push_back(f.rgb[(300 * 800 + 400) * 3]);
+  // At the end of each Flip the target still holds the picture it presented.
+  SetFlipHook([&](long, bool) {
+    shown.push_back(PixelAt(400, 300).r);
     alphas.push_back(demo.fadeAlpha);
   });
   SetBlend(3);  // as start-up leaves it
