@@ -64,13 +64,14 @@ TEST_F(ResourcesTest, FramesAllocateNothingAndNothingGrows) {
       const long start = FlipCount();
       ScriptedEscape escape({start + frames});
       long allocated = -1, worst = 0;
-      SetHook(&PlatformHooks::frameSink, [&](const FrameView& f) {
+      // Counted at every Flip, with no picture read back: the frames alone.
+      SetHook(&PlatformHooks::onFlip, [&](const FlipEvent& flip) {
         const long now = AllocationsSoFar();
-        if (f.index - start > warmUp && allocated >= 0) worst = std::max(worst, now - allocated);
+        if (flip.index - start > warmUp && allocated >= 0) worst = std::max(worst, now - allocated);
         allocated = now;
       });
       run.scene();
-      SetHook(&PlatformHooks::frameSink, nullptr);
+      SetHook(&PlatformHooks::onFlip, nullptr);
       EXPECT_EQ(worst, 0) << run.name << ": allocations in one frame";
       EXPECT_EQ(clock.overruns(), 0) << run.name;
     }

@@ -81,7 +81,7 @@ TEST_F(SequenceTest, TenEscapesPlayOneFrameOfEachSceneWithoutPresentingTheLast) 
   for (long k = 1; k <= 10; ++k) hits.push_back(start + k);
   ScriptedEscape escape(hits);
   long presented = 0;
-  SetHook(&PlatformHooks::frameSink, [&](const FrameView&) { ++presented; });
+  SetHook(&PlatformHooks::onFlip, [&](const FlipEvent& flip) { presented += flip.shown; });
   RunScenes();
   EXPECT_EQ(FlipCount() - start, 10);
   EXPECT_EQ(presented, 10);
@@ -95,8 +95,9 @@ TEST_F(SequenceTest, VeilFadesByOneHundredthPerFrame) {
   ScriptedEscape escape({FlipCount() + 101});
   std::vector<int> shown;
   std::vector<float> alphas;
-  SetHook(&PlatformHooks::frameSink, [&](const FrameView& f) {
-    shown.push_back(f.rgb[(300 * 800 + 400) * 3]);
+  // At the end of each Flip the target still holds the picture it presented.
+  SetHook(&PlatformHooks::onFlip, [&](const FlipEvent&) {
+    shown.push_back(PixelAt(400, 300).r);
     alphas.push_back(demo.fadeAlpha);
   });
   SetBlend(3);  // as start-up leaves it

@@ -160,6 +160,8 @@ TEST_F(Scene4Test, DrawnFrameShowsTheTintedMosaicOverTheTwisterAndTheSpritesOnTo
   for (int i = 0; i < 101; ++i) times.push_back(30000 + 17 * i);
   std::vector<unsigned char> shown;
   SetHook(&PlatformHooks::frameSink, [&](const FrameView& f) { shown.assign(f.rgb, f.rgb + 800 * 600 * 3); });
+  // Drawn: the last frame shown and the drawing after its Flip, read below.
+  FastForward onlyTheEnd({101, 102});
   std::vector<FrameAfter> frames = RunFrames(Scene4, times);
   ASSERT_EQ(frames.size(), 101u);
   ASSERT_LT(frames.back().demo.fadeAlpha, 0.0f) << "the veil has faded";

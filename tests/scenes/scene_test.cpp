@@ -33,21 +33,17 @@ Recorder::Recorder(std::vector<long> keep, std::function<void(long)> onFlip) : s
   state_->keep = std::move(keep);
   state_->onFlip = std::move(onFlip);
   auto state = state_;
-  SetHook(&PlatformHooks::frameSink, [state](const FrameView& f) {
-    const long n = f.index - state->base;
-    if (std::find(state->keep.begin(), state->keep.end(), n) != state->keep.end())
-      state->kept[n].rgb.assign(f.rgb, f.rgb + size_t(f.width) * f.height * 3);
-  });
+  // At the end of its Flip the target still holds the picture it presented;
+  // only the kept ones are read back, which costs more than most frames.
   SetHook(&PlatformHooks::onFlip, [state](const FlipEvent& flip) {
     state->last = flip.index - state->base;
+    if (flip.shown && std::find(state->keep.begin(), state->keep.end(), state->last) != state->keep.end())
+      ReadTarget(state->kept[state->last].rgb);
     if (state->onFlip) state->onFlip(state->last);
   });
 }
 
-Recorder::~Recorder() {
-  SetHook(&PlatformHooks::frameSink, nullptr);
-  SetHook(&PlatformHooks::onFlip, nullptr);
-}
+Recorder::~Recorder() { SetHook(&PlatformHooks::onFlip, nullptr); }
 
 void Recorder::DrawOnlyKept(long lead) { state_->fastForward = std::make_unique<FastForward>(state_->keep, lead); }
 
