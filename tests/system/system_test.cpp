@@ -100,7 +100,6 @@ class WindowManager {
 class Demo {
  public:
   explicit Demo(const std::vector<std::string>& env, const std::string& program = DEMO_BUILD_DIR "/demo") {
-    start_ = Clock::now();
     pid_ = fork();
     if (pid_ == 0) {
       unsetenv("DISPLAY");
@@ -127,7 +126,6 @@ class Demo {
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        ran_ = Since(start_);
         break;
       }
       if (Clock::now() >= until) break;
@@ -136,7 +134,6 @@ class Demo {
     return exited_ ? status_ : -1;
   }
   bool Running() { return Wait(0) == -1; }
-  double ran() const { return ran_; }
   pid_t pid() const { return pid_; }
   std::string Stderr() const {
     std::ifstream in(StderrPath(pid_));
@@ -148,10 +145,8 @@ class Demo {
     return std::string(DEMO_BUILD_DIR) + "/system-test-stderr-" + std::to_string(pid) + ".txt";
   }
   pid_t pid_ = -1;
-  Clock::time_point start_;
   bool exited_ = false;
   int status_ = -1;
-  double ran_ = 0;
 };
 
 std::vector<std::string> DesktopEnv(const Xvfb& x, const std::string& audio = "dummy") {
