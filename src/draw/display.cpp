@@ -66,7 +66,6 @@ bool warnedBehind = false;
 Skip skip = Skip::None;
 int catchUpLeft = 0;
 std::function<bool(long)> skipPolicy;
-std::function<void()> frameHook;
 std::function<void(long, bool)> flipHook;
 std::function<void(const FrameView&)> frameSink;
 std::vector<unsigned char> readRows, frameRows;
@@ -198,7 +197,6 @@ void SetSkipPolicy(std::function<bool(long)> policy) {
   if (display.window && skip != Skip::CatchUp) DecideNextFrame(flips + 1);
 }
 void SetPacing(bool on) { pacingInHeadless = on; }
-void SetFrameHook(std::function<void()> hook) { frameHook = std::move(hook); }
 void SetFlipHook(std::function<void(long, bool)> hook) { flipHook = std::move(hook); }
 long PresentCount() { return presents; }
 
@@ -334,7 +332,6 @@ void Flip(int sync) {
         std::fprintf(stderr, "warning: drawing is too slow for 15 frames a second; the demo falls behind its music\n");
       }
     }
-    if (frameHook) frameHook();
   } else if (skip == Skip::CatchUp) {
     display.pacer.Skipped();
   }

@@ -7,9 +7,9 @@
 //
 // Usage (tests and tools):
 //   SetSkipPolicy([](long flip) { return flip < 500; });  // fast-forward
-//   SetPacing(true); SetFrameHook([] { t += 0.040; });    // a slow renderer...
+//   SetPacing(true); SetFlipHook([](long, bool shown) { if (shown) t += 0.040; });
 //   SetMonotonicClock({[] { return t; }, [](double d) { t = std::max(t, d); }});
-//                                                        // ...on a virtual clock
+//                                        // a slow renderer on a virtual clock
 #pragma once
 
 #include <functional>
@@ -25,9 +25,6 @@ void SetSkipPolicy(std::function<bool(long flip)> skip);
 // Pace presents to 60 Hz and skip frames to keep up, as on a desktop; the
 // headless display does neither unless this turns it on.
 void SetPacing(bool on);
-
-// Called after each presented frame; tests slow the renderer down with it.
-void SetFrameHook(std::function<void()> hook);
 
 // Called at the end of every Flip, shown or skipped, with its index (1 for
 // the first) and whether it presented a frame.

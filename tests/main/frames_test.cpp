@@ -28,7 +28,7 @@ class FramesTest : public DisplayTest {
   }
   void TearDown() override {
     SetSkipPolicy(nullptr);
-    SetFrameHook(nullptr);
+    SetFlipHook(nullptr);
     SetPacing(false);
     if (paced_) {
       EXPECT_TRUE(CreateGraphics(800, 600, 32, 60, 0));
@@ -197,7 +197,8 @@ TEST_F(FramesTest, SlowRendererKeepsTheSixtyHertzScheduleShowingFewerFrames) {
   const double start = time.now;
   long hooks = 0;
   long worstLag = 0;
-  SetFrameHook([&] {
+  SetFlipHook([&](long, bool shown) {
+    if (!shown) return;
     // Flips ahead of the schedule would mean the scene steps run fast; behind
     // it by more than the pacer's skips, that they fall behind the music.
     const long scheduled = std::lround((time.now - start) * 60.0);

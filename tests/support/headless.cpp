@@ -1,8 +1,6 @@
 // Test support: the headless display and small fixture files.
 #include "support/headless.h"
 
-#include "draw/frames.h"
-
 #include <GL/gl.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -11,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "draw/frames.h"
 
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {
   return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
@@ -35,7 +35,6 @@ void RemoveSeams() {
   SetEscapeSource(nullptr);
   SetFrameSink(nullptr);
   SetSkipPolicy(nullptr);
-  SetFrameHook(nullptr);
   SetFlipHook(nullptr);
   SetMonotonicClock({});
 }
