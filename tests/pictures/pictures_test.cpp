@@ -1,8 +1,8 @@
 // The picture generator's contract with the demo: every file is there and
 // decodes with the demo's own loader at its intended size, runs repeat byte
 // for byte, and the pictures keep the promises the scenes rely on (a seamless
-// panorama, opaque JPEGs, sprites that do not touch their edges, an empty top
-// on the scroller).
+// panorama, opaque JPEGs, sprites that do not touch their edges, credits that
+// read on any background).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,8 +34,8 @@ const Expected kPictures[] = {
     {"tanssija.png", 220, 400, 4},
     {"juna.png", 600, 150, 4},
     {"kepra.jpg", 1600, 900, 3},
-    {"lentaja.png", 300, 220, 4},
-    {"lennattaja.png", 300, 220, 4},
+    {"lentaja.png", 420, 308, 4},
+    {"lennattaja.png", 600, 1100, 4},
     {"no.png", 160, 100, 4},
     {"yes.png", 160, 100, 4},
     {"zorvoanim_0000.png", 260, 420, 4},
@@ -49,7 +49,7 @@ const Expected kPictures[] = {
     {"kivviw.jpg", 800, 600, 3},
     {"kivvib.jpg", 800, 600, 3},
     {"fonka.jpg", 900, 300, 3},
-    {"skroll.png", 640, 2400, 4},
+    {"skroll.png", 640, 2880, 4},
 };
 
 std::string DataPath(const std::string& file) {
@@ -158,20 +158,45 @@ TEST(Pictures, PanoramaJoinsWithoutASeam) {
   EXPECT_LE(worst, 40);
 }
 
-TEST(Pictures, CreditsStartBelowAnEmptyTop) {
-  // The scroller enters from below the screen; anything in its top rows would
-  // be on screen from the first frame.
+TEST(Pictures, CreditsAreWhiteTextEdgedInDark) {
+  // The scroller passes over the white opening veil, the bright finale and the
+  // black closing veil: white letters read on all of them only with a dark
+  // edge between them and the clear background.
   const Pixmap p = Load(DataPath("skroll.png"));
   ASSERT_EQ(p.channels, 4);
-  int topAlpha = 0;
-  for (int y = 0; y < 450; ++y)
-    for (int x = 0; x < p.width; ++x) topAlpha = std::max(topAlpha, int(At(p, x, y)[3]));
-  EXPECT_EQ(topAlpha, 0);
-  long white = 0;
-  for (size_t i = 0; i < p.pixels.size(); i += 4)
-    white += p.pixels[i] == 255 && p.pixels[i + 1] == 255 && p.pixels[i + 2] == 255 &&
-             p.pixels[i + 3] == 255;
-  EXPECT_GT(white, 10000);
+  auto dark = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return false;
+    const unsigned char* q = At(p, x, y);
+    return q[3] >= 128 && std::max({q[0], q[1], q[2]}) < 60;
+  };
+  auto white = [&](int x, int y) {
+    const unsigned char* q = At(p, x, y);
+    return q[3] == 255 && std::min({q[0], q[1], q[2]}) >= 250;
+  };
+  // Walking out of a white run: true when clear background comes before dark.
+  auto bareSide = [&](int x, int y, int step) {
+    for (int i = 0; i < 6; ++i, x += step) {
+      if (x < 0 || x >= p.width || At(p, x, y)[3] < 128) return true;
+      if (dark(x, y)) return false;
+    }
+    return false;
+  };
+  // Every run of white along a row has dark between it and the clear background.
+  long whitePixels = 0, bareRuns = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width;) {
+      if (!white(x, y)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < p.width && white(x, y)) ++x;
+      whitePixels += x - start;
+      bareRuns += bareSide(start - 1, y, -1) || bareSide(x, y, 1);
+    }
+  }
+  EXPECT_GT(whitePixels, 10000);
+  EXPECT_EQ(bareRuns, 0);
 }
 
 TEST(Pictures, DanceLoopFramesAreDifferentPoses) {

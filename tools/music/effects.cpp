@@ -14,6 +14,24 @@ const int kCombRight[8] = {1171, 1249, 1307, 1381, 1447, 1511, 1583, 1657};
 const int kAllpassLeft[4] = {557, 439, 347, 233};
 const int kAllpassRight[4] = {571, 449, 353, 241};
 constexpr float kAllpassGain = 0.5f;
+
+// Cubic estimate of the magnitude halfway between samples i and i + 1
+// (i + 1 must exist).
+double Midpoint(const std::vector<float>& x, size_t i) {
+  const double a = i > 0 ? x[i - 1] : x[i];
+  const double d = i + 2 < x.size() ? x[i + 2] : x[i + 1];
+  return std::fabs((-a + 9.0 * x[i] + 9.0 * x[i + 1] - d) / 16.0);
+}
+
+// Highest sample or in-between estimate of either channel over [begin, end).
+double PeakBetween(const Stereo& s, size_t begin, size_t end) {
+  double peak = 0.0;
+  for (size_t i = begin; i < end; ++i) {
+    peak = std::max(peak, double(std::max(std::fabs(s.l[i]), std::fabs(s.r[i]))));
+    if (i + 1 < s.Frames()) peak = std::max(peak, std::max(Midpoint(s.l, i), Midpoint(s.r, i)));
+  }
+  return peak;
+}
 }  // namespace
 
 Reverb::Reverb(double feedback, double damping)
@@ -99,23 +117,27 @@ void LowPass(Stereo& s, double cutoffHz) {
   }
 }
 
+void Dip(Stereo& s, double hz, double q, double depthDb) {
+  // The band-pass output of the filter peaks at q times the input at its
+  // centre, so taking away (1 - gain) / q of it leaves `gain` there.
+  const double amount = (1.0 - std::pow(10.0, -depthDb / 20.0)) / q;
+  Svf fl, fr;
+  fl.Set(hz, q);
+  fr.Set(hz, q);
+  for (size_t i = 0; i < s.Frames(); ++i) {
+    s.l[i] = float(s.l[i] - amount * fl.Band(s.l[i]));
+    s.r[i] = float(s.r[i] - amount * fr.Band(s.r[i]));
+  }
+}
+
 double Limit(Stereo& s, double ceiling, double lookaheadSeconds, double releaseSeconds) {
   const size_t n = s.Frames();
   if (n == 0) return 0.0;
-  auto peak = [&](size_t i) { return std::max(std::fabs(s.l[i]), std::fabs(s.r[i])); };
-  auto midpoint = [&](const std::vector<float>& x, size_t i) {
-    // Cubic estimate of the signal halfway between samples i and i + 1.
-    const double a = i > 0 ? x[i - 1] : x[i];
-    const double d = i + 2 < n ? x[i + 2] : x[i + 1];
-    return std::fabs((-a + 9.0 * x[i] + 9.0 * x[i + 1] - d) / 16.0);
-  };
-
-  // The gain each sample needs on its own.
+  // The gain each sample needs on its own, for itself and the points on
+  // either side of it.
   std::vector<float> need(n, 1.0f);
   for (size_t i = 0; i < n; ++i) {
-    double p = peak(i);
-    if (i + 1 < n) p = std::max(p, std::max(midpoint(s.l, i), midpoint(s.r, i)));
-    if (i > 0) p = std::max(p, std::max(midpoint(s.l, i - 1), midpoint(s.r, i - 1)));
+    const double p = PeakBetween(s, i > 0 ? i - 1 : i, i + 1);
     if (p > ceiling) need[i] = float(ceiling / p);
   }
 
@@ -145,6 +167,34 @@ double Limit(Stereo& s, double ceiling, double lookaheadSeconds, double releaseS
     s.r[i] = float(std::max(-ceiling, std::min(ceiling, s.r[i] * env)));
   }
   return 20.0 * std::log10(deepest);
+}
+
+int TameOvershoot(Stereo& mix, const Stereo& decoded, double ceiling) {
+  constexpr size_t kWindow = 1024, kRamp = 1024;
+  const size_t n = mix.Frames(), checked = std::min(n, decoded.Frames());
+  std::vector<float> gain(n, 1.0f);
+  int lowered = 0;
+  for (size_t w = 0; w < checked; w += kWindow) {
+    const size_t end = std::min(checked, w + kWindow);
+    const double peak = PeakBetween(decoded, w, end);
+    if (peak <= ceiling) continue;
+    ++lowered;
+    // A little more than the excess, as the codec's error moves with the
+    // signal; ramps on both sides keep the change smooth.
+    const double g = 0.97 * ceiling / peak;
+    const size_t from = w > kRamp ? w - kRamp : 0, to = std::min(n, end + kRamp);
+    for (size_t i = from; i < to; ++i) {
+      double ramp = 0.0;  // 0 inside the block, rising to 1 at the ends of the ramps
+      if (i < w) ramp = double(w - i) / kRamp;
+      if (i >= end) ramp = double(i - end + 1) / kRamp;
+      gain[i] = std::min(gain[i], float(g + (1.0 - g) * ramp));
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    mix.l[i] *= gain[i];
+    mix.r[i] *= gain[i];
+  }
+  return lowered;
 }
 
 }  // namespace music

@@ -55,10 +55,18 @@ class Echo {
 // Second-order high-pass and low-pass on both channels.
 void HighPass(Stereo& s, double cutoffHz);
 void LowPass(Stereo& s, double cutoffHz);
+// A broad cut of `depthDb` around `hz` on both channels.
+void Dip(Stereo& s, double hz, double q, double depthDb);
 
 // Brings every sample peak (and the estimated peak halfway between samples)
 // down to `ceiling` with a look-ahead gain that never overshoots, then
 // recovers with the given release. Returns the deepest reduction in dB.
 double Limit(Stereo& s, double ceiling, double lookaheadSeconds, double releaseSeconds);
+
+// Where the decoded version of `mix` peaks above `ceiling` (samples and the
+// points halfway between them, in blocks of 1024 frames), lowers `mix`
+// there by a little more than the excess. Returns the number of blocks
+// lowered.
+int TameOvershoot(Stereo& mix, const Stereo& decoded, double ceiling);
 
 }  // namespace music

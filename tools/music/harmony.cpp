@@ -6,30 +6,33 @@
 namespace music {
 namespace {
 
-// One chord per bar. Mostly i-VI-III-VII in A minor; the build-ups end on
-// E major so that the drop resolves, and the finale lifts a tone to B minor.
+// One chord per bar. The tune's i-VI-III-VII in A minor (Am F C G) is kept
+// for the sections that carry the tune; the others move through Em, Dm and
+// E so that the loop does not come round every four bars. The build-ups
+// end on E major so that the drop resolves, and the finale lifts a tone to
+// B minor.
 const char* const kChart[] = {
     // 0-7: intro, vortex
-    "Am", "F", "C", "G", "Am", "F", "C", "G",
-    // 8-15: the groove settles in
-    "Am", "F", "C", "G", "Am", "F", "C", "G",
+    "Am", "F", "C", "G", "Am", "F", "Dm", "E",
+    // 8-15: the groove settles in, the dancer
+    "Am", "Em", "F", "G", "Am", "Em", "Dm", "E",
     // 16-23: main beat, tune and answer
     "Am", "F", "C", "G", "Am", "F", "C", "G",
     // 24-27: build-up
     "F", "G", "Em", "E",
     // 28-29: strobe
     "Am", "F",
-    // 30-37: layers pile up
+    // 30-37: layers pile up (37 is a short bar)
     "Dm", "Am", "F", "G", "Dm", "Am", "F", "E",
-    // 38-39: strobe again
-    "Am", "F",
-    // 40-49: second build
-    "Am", "F", "C", "G", "Am", "F", "C", "G", "F", "E",
-    // 50-55: finale
+    // 38-40: strobe again (40 is a short bar)
+    "Am", "F", "G",
+    // 41-50: second build, the answer phrase from 45
+    "Am", "Em", "F", "G", "Am", "F", "C", "G", "F", "E",
+    // 51-56: finale
     "Am", "F", "C", "G", "F", "G",
-    // 56-65: finale a tone higher
+    // 57-66: finale a tone higher, then the breakdown
     "Bm", "G", "D", "A", "Bm", "G", "Bm", "G", "D", "A",
-    // 66-68: last chord
+    // 67-69: last chord
     "Bm", "Bm", "Bm"};
 constexpr int kChartBars = int(sizeof(kChart) / sizeof(kChart[0]));
 
@@ -62,7 +65,8 @@ const std::vector<MelodyNote> kB[4] = {
     {{0, 3, 67}, {3, 3, 72}, {6, 2, 76}, {8, 4, 79}, {12, 2, 77}, {14, 2, 76}},
     {{0, 3, 74}, {3, 3, 71}, {6, 2, 67}, {8, 8, 71}},
 };
-// Two bars over F and E that stop at the half bar for the break.
+// Two bars over F and E; the second is half a bar long, over the fill of
+// the short bar before the second strobe.
 const std::vector<MelodyNote> kCounter[2] = {
     {{0, 6, 81}, {6, 2, 79}, {8, 4, 77}, {12, 4, 84}},
     {{0, 4, 83}, {4, 4, 80}},
@@ -86,7 +90,7 @@ std::vector<int> ChordTones(const Chord& chord, int low) {
   return tones;
 }
 
-int KeyAt(int bar) { return bar >= 56 ? 11 : 9; }
+int KeyAt(int bar) { return bar >= 57 ? 11 : 9; }
 
 int ScaleShift(int pitch, int steps, int key) {
   const int rel = pitch - key;

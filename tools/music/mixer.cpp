@@ -15,31 +15,35 @@ struct Channel {
   float pan;     // -1 left .. 1 right
   float reverb;  // send to the reverb bus
   float duck;    // how deep the part dips under each kick, 0..1
+  float lowCut;  // high-pass corner in Hz (0: none)
+  float width;   // side signal scaled by this (1: as rendered)
 };
 
-// Kick, bass, boom and snare stay in the centre; only the lighter parts are
-// placed off-centre, and none by much.
+// Kick, bass, boom and snare stay in the centre; the hats and cymbals sit
+// to the sides, and the synths spread themselves. Everything but the kick,
+// bass, boom and toms is cut below its own range, which keeps the low mids
+// (250 to 500 Hz) from clouding the bass.
 const Channel kChannels[kPartCount] = {
-    /* kick   */ {0.32f, 0.00f, 0.00f, 0.00f},
-    /* snare  */ {0.50f, 0.00f, 0.16f, 0.00f},
-    /* clap   */ {0.55f, 0.00f, 0.20f, 0.00f},
-    /* closed */ {0.36f, 0.18f, 0.04f, 0.00f},
-    /* open   */ {0.22f, -0.14f, 0.08f, 0.20f},
-    /* ride   */ {0.16f, -0.25f, 0.08f, 0.00f},
-    /* crash  */ {0.32f, 0.00f, 0.12f, 0.00f},
-    /* tom    */ {0.34f, 0.00f, 0.20f, 0.00f},
-    /* boom   */ {0.35f, 0.00f, 0.00f, 0.00f},
-    /* riser  */ {0.16f, 0.00f, 0.25f, 0.00f},
-    /* bass   */ {0.38f, 0.00f, 0.00f, 0.65f},
-    /* pad    */ {0.10f, 0.00f, 0.35f, 0.55f},
-    /* lead   */ {0.25f, 0.00f, 0.22f, 0.15f},
-    /* arp    */ {0.20f, 0.00f, 0.18f, 0.35f},
-    /* stab   */ {0.13f, 0.00f, 0.22f, 0.30f},
+    /* kick   */ {0.32f, 0.00f, 0.00f, 0.00f, 0.0f, 1.0f},
+    /* snare  */ {0.50f, 0.00f, 0.16f, 0.00f, 140.0f, 1.0f},
+    /* clap   */ {0.55f, 0.00f, 0.20f, 0.00f, 250.0f, 1.0f},
+    /* closed */ {0.36f, 0.35f, 0.04f, 0.00f, 0.0f, 1.0f},
+    /* open   */ {0.17f, -0.35f, 0.08f, 0.20f, 0.0f, 1.0f},
+    /* ride   */ {0.16f, -0.5f, 0.08f, 0.00f, 0.0f, 1.0f},
+    /* crash  */ {0.45f, 0.00f, 0.12f, 0.00f, 0.0f, 1.0f},
+    /* tom    */ {0.26f, 0.00f, 0.20f, 0.00f, 0.0f, 1.0f},
+    /* boom   */ {0.45f, 0.00f, 0.00f, 0.00f, 0.0f, 1.0f},
+    /* riser  */ {0.16f, 0.00f, 0.25f, 0.00f, 250.0f, 1.3f},
+    /* bass   */ {0.38f, 0.00f, 0.00f, 0.65f, 0.0f, 1.0f},
+    /* pad    */ {0.12f, 0.00f, 0.35f, 0.55f, 380.0f, 1.7f},
+    /* lead   */ {0.25f, 0.00f, 0.22f, 0.15f, 250.0f, 1.4f},
+    /* arp    */ {0.20f, 0.00f, 0.18f, 0.35f, 300.0f, 1.4f},
+    /* stab   */ {0.14f, 0.00f, 0.22f, 0.30f, 300.0f, 1.6f},
 };
 
 // Level into the limiter: the loudest bars get about a decibel of limiting,
 // so the quieter sections keep their distance from the loud ones.
-constexpr double kMasterGain = 0.6;
+constexpr double kMasterGain = 0.72;
 
 // Gain under the kicks: drops within 3 ms of each kick and swells back over
 // the next quarter of a second, which gives pads and bass their pulse.
@@ -58,11 +62,16 @@ std::vector<float> DuckCurve(const std::vector<Event>& kicks, size_t frames) {
   return shape;
 }
 
+// The fade falls evenly in decibels, 40 dB down by the last 10 ms, which
+// close it to silence: the music is heard fading right to the moment the
+// program ends at 120 s, and not a moment past it.
 float FadeGain(double t) {
+  constexpr double kDepthDb = 40.0, kClose = 0.01;
   if (t <= kFadeStart) return 1.0f;
   if (t >= kFadeEnd) return 0.0f;
-  const double x = 1.0 - (t - kFadeStart) / (kFadeEnd - kFadeStart);
-  return float(x * x);
+  const double x = std::min(1.0, (t - kFadeStart) / (kFadeEnd - kClose - kFadeStart));
+  const double close = std::min(1.0, (kFadeEnd - t) / kClose);
+  return float(std::pow(10.0, -kDepthDb * x / 20.0) * close);
 }
 
 }  // namespace
@@ -89,6 +98,23 @@ Stereo MixSong(const Score& score, MixReport& report) {
     std::fill(track.l.begin() + long(begin), track.l.begin() + long(end), 0.0f);
     std::fill(track.r.begin() + long(begin), track.r.begin() + long(end), 0.0f);
     for (const Event& e : score.parts[p]) RenderEvent(part, e, track);
+    if (ch.width != 1.0f) {
+      const float side = 0.5f * ch.width;
+      for (size_t i = begin; i < end; ++i) {
+        const float m = 0.5f * (track.l[i] + track.r[i]), d = side * (track.l[i] - track.r[i]);
+        track.l[i] = m + d;
+        track.r[i] = m - d;
+      }
+    }
+    if (ch.lowCut > 0.0f) {
+      Svf cutL, cutR;
+      cutL.Set(ch.lowCut, 0.7071);
+      cutR.Set(ch.lowCut, 0.7071);
+      for (size_t i = begin; i < end; ++i) {
+        track.l[i] = cutL.High(track.l[i]);
+        track.r[i] = cutR.High(track.r[i]);
+      }
+    }
     float gl, gr;
     PanGains(ch.pan, gl, gr);
     const float* tl = track.l.data();
@@ -117,7 +143,7 @@ Stereo MixSong(const Score& score, MixReport& report) {
   }
 
   // Echo first, so the repeats also get a little room.
-  Echo echo(3.0 * kStepSeconds, 0.42, 3800.0);
+  Echo echo(3.0 * kNominalStepSeconds, 0.42, 3800.0);
   Reverb reverb(0.84, 0.32);
   for (size_t i = 0; i < frames; ++i) {
     float el, er, rl, rr;
@@ -133,6 +159,7 @@ Stereo MixSong(const Score& score, MixReport& report) {
   // would cut anyway, so that its own cut doesn't make the peaks ring over.
   HighPass(master, 24.0);
   LowPass(master, 15500.0);
+  Dip(master, 330.0, 0.8, 3.0);
   for (size_t i = 0; i < frames; ++i) {
     master.l[i] = float(master.l[i] * kMasterGain);
     master.r[i] = float(master.r[i] * kMasterGain);

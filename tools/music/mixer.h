@@ -13,10 +13,13 @@ struct MixReport {
   double peak = 0.0;       // highest sample magnitude of the result
 };
 
-// The master's sample peaks are held at -2 dBFS: encoding adds about half a
-// decibel on the sharpest drum hits (more between samples), and the decoded
-// file has to stay below -1 dBFS.
-constexpr double kCeiling = 0.7943;
+// The master's sample peaks are held at -2.2 dBFS: encoding adds about half a
+// decibel on most drum hits, up to two on the sharpest, and the decoded
+// file has to stay below -1 dBTP. What the codec gives back is held at
+// -1.5 dBFS, samples and the points between them, which leaves room for
+// the peaks that only four-times oversampling finds.
+constexpr double kCeiling = 0.7762;
+constexpr double kDecodedCeiling = 0.8414;
 
 Stereo MixSong(const Score& score, MixReport& report);
 

@@ -37,12 +37,10 @@ void Roll(Builder& b, Part part, double from, double to, int perBar, float v0, f
   }
 }
 
-void TomFill(Builder& b, int bar, float vel) {
-  static const int kSteps[6] = {8, 10, 11, 12, 13, 14};
-  static const float kPitch[6] = {52, 50, 47, 45, 43, 40};
-  for (int k = 0; k < 6; ++k) b.Hit(kTom, bar + kSteps[k] * kStep, vel * (0.8f + 0.04f * k), 0.5f, kPitch[k]);
-  b.Hit(kSnare, bar + 14 * kStep, vel * 0.8f, 0.4f);
-  b.Hit(kSnare, bar + 15 * kStep, vel, 0.5f);
+void TomFill(Builder& b, int bar, float vel, int from) {
+  // The toms roll from right to left as they fall.
+  for (int k = 0; k < 8; ++k)
+    b.Note(kTom, bar + (from + k) * kStep, 0.0, float(53 - 2 * k), vel * (0.8f + 0.03f * k), 0.5f, 0.5f - 0.14f * k);
 }
 
 void Riser(Builder& b, double from, double to, float vel) { b.Note(kRiser, from, to - from, 0.0f, vel, 0.5f); }
@@ -50,6 +48,16 @@ void Riser(Builder& b, double from, double to, float vel) { b.Note(kRiser, from,
 void Impact(Builder& b, int bar, float vel) {
   b.Hit(kBoom, bar, vel);
   b.Hit(kCrash, bar, vel);
+}
+
+void Accent(Builder& b, double at, int chordBar, float vel, double bassBars) {
+  b.Hit(kCrash, at, vel);
+  b.Hit(kBoom, at, vel * 0.6f);
+  b.Hit(kClap, at, vel);
+  b.Hit(kSnare, at, vel * 0.8f, 0.6f);
+  const std::vector<int> t = ChordTones(ChordAt(chordBar), 60);
+  for (int note : {t[0], t[1], t[2], t[0] + 12}) b.Note(kStab, at, 2.0 * kStep, float(note), vel, 0.8f);
+  b.Note(kBass, at, bassBars, float(33 + (ChordAt(chordBar).root + 3) % 12), vel, 0.6f);
 }
 
 // Chord root between A1 and G#2.
@@ -90,16 +98,18 @@ void Arp(Builder& b, int bar, float tone, float vel, int until) {
   const int notes[6] = {t[0], t[1], t[2], t[0] + 12, t[1] + 12, t[2] + 12};
   for (int s = 0; s < until; ++s) {
     const int note = notes[kFigure[(bar * 16 + s) % 10]];
-    b.Note(kArp, bar + s * kStep, 0.9 * kStep, float(note), vel * (s % 4 == 0 ? 1.0f : 0.72f), tone);
+    // Alternate sixteenths lean left and right.
+    b.Note(kArp, bar + s * kStep, 0.9 * kStep, float(note), vel * (s % 4 == 0 ? 1.0f : 0.72f), tone, s % 2 ? 0.45f : -0.45f);
   }
 }
 
 // Syncopated chord hits for the strobe and the lifted finale.
-void Stabs(Builder& b, int bar, float tone, float vel) {
+void Stabs(Builder& b, int bar, float tone, float vel, int until) {
   static const int kRhythm[6] = {0, 3, 6, 8, 11, 14};
   const std::vector<int> t = ChordTones(ChordAt(bar), 60);
   for (int s : kRhythm)
-    for (int note : {t[0], t[1], t[2], t[0] + 12}) b.Note(kStab, bar + s * kStep, 1.3 * kStep, float(note), vel, tone);
+    if (s < until)
+      for (int note : {t[0], t[1], t[2], t[0] + 12}) b.Note(kStab, bar + s * kStep, 1.3 * kStep, float(note), vel, tone);
 }
 
 void Melody(Builder& b, Theme theme, int themeBar, int bar, int transpose, float vel, float tone,

@@ -4,19 +4,13 @@
 
 #include <vector>
 
-namespace music {
+#include "tempo.h"
 
-// 960/7 beats per minute makes a four-beat bar exactly 1.75 s, so bar n
-// starts at n * 1.75 s, which is where the picture changes.
-constexpr double kBpm = 960.0 / 7.0;
-constexpr double kBarSeconds = 240.0 / kBpm;
-constexpr double kStepSeconds = kBarSeconds / 16.0;  // one sixteenth note
+namespace music {
 
 constexpr double kSongSeconds = 121.0;
 constexpr double kFadeStart = 116.6;  // the picture fades to black from here
 constexpr double kFadeEnd = 120.0;    // silent from here to the end of the file
-
-inline double BarTime(double bar) { return bar * kBarSeconds; }
 
 enum Part {
   kKick,
@@ -43,6 +37,7 @@ struct Event {
   float pitch = 0.0f;   // MIDI note number (tonal parts, toms)
   float velocity = 1.0f;
   float tone = 0.5f;  // 0 dark .. 1 bright; each instrument reads it its own way
+  float pan = 0.0f;   // -1 left .. 1 right, on top of the part's place in the mix
 };
 
 struct Score {

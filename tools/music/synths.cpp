@@ -60,6 +60,13 @@ class SawStack {
   float norm_ = 1.0f;
 };
 
+// A slow wave shared by every note of a part, in [-1, 1], read at the
+// time from the start of the piece: filters that follow it keep moving
+// across note boundaries instead of starting over with each chord.
+double Sweep(double seconds, double periodSeconds, double phase = 0.0) {
+  return std::sin(kTwoPi * (seconds / periodSeconds + phase));
+}
+
 }  // namespace
 
 void RenderBass(const Event& e, Stereo& out) {
@@ -70,8 +77,8 @@ void RenderBass(const Event& e, Stereo& out) {
   square.SetPhase(0.25);
   sine.SetFreq(hz);
   Svf lp;
-  const double base = 110.0 + 650.0 * e.tone;
-  const double sweep = 250.0 + 2600.0 * e.tone * e.tone;
+  const double base = 110.0 + 420.0 * e.tone;
+  const double sweep = 250.0 + 2200.0 * e.tone * e.tone;
   int counter = 0;
   ForEachSample(e, e.length + 0.03, out, [&](double t, float& l, float& r) {
     if ((counter++ & 7) == 0) lp.Set(base + sweep * std::exp(-t / 0.07), 1.5);
@@ -82,13 +89,21 @@ void RenderBass(const Event& e, Stereo& out) {
 }
 
 void RenderPad(const Event& e, Stereo& out) {
-  SawStack stack(NoteHz(e.pitch), 5, 0.16, 0.7, EventSeed(kPad, e) + uint32_t(e.pitch));
+  // Seven saws spread over a third of a semitone and across the whole
+  // stereo field; their beating keeps the chord alive.
+  SawStack stack(NoteHz(e.pitch), 7, 0.32, 1.0, EventSeed(kPad, e) + uint32_t(e.pitch));
   Svf lpL, lpR;
-  const double cutoff = 380.0 + 4200.0 * e.tone * e.tone;
-  lpL.Set(cutoff, 0.8);
-  lpR.Set(cutoff, 0.8);
+  const double cutoff = 420.0 + 4200.0 * e.tone * e.tone;
   const double release = 0.5;
+  int counter = 0;
   ForEachSample(e, e.length + release, out, [&](double t, float& l, float& r) {
+    if ((counter++ & 31) == 0) {
+      // The filter breathes over four bars, a little out of step on the
+      // two sides.
+      const double now = e.time + t;
+      lpL.Set(cutoff * std::pow(2.0, 0.8 * Sweep(now, 7.0)), 0.9);
+      lpR.Set(cutoff * std::pow(2.0, 0.8 * Sweep(now, 7.0, 0.12)), 0.9);
+    }
     float sl, sr;
     stack.Next(sl, sr);
     const double env = HoldEnvelope(t, e.length, 0.3, release) * e.velocity;
@@ -98,9 +113,17 @@ void RenderPad(const Event& e, Stereo& out) {
 }
 
 void RenderLead(const Event& e, Stereo& out) {
+  // Three saws a few cents apart, the outer two to the sides, over a square
+  // an octave down.
   const double hz = NoteHz(e.pitch);
-  Osc a, b, sub, vib;
-  b.SetPhase(0.37);
+  Osc saw[3], sub, vib;
+  static const double kDetune[3] = {1.0, 1.0058, 1.0 / 1.0058};
+  static const double kSpread[3] = {0.0, -0.7, 0.7};
+  float gl[3], gr[3];
+  for (int v = 0; v < 3; ++v) {
+    saw[v].SetPhase(0.37 * v);
+    PanGains(kSpread[v], gl[v], gr[v]);
+  }
   sub.SetFreq(hz * 0.5);
   vib.SetFreq(5.4);
   Svf lpL, lpR;
@@ -112,19 +135,25 @@ void RenderLead(const Event& e, Stereo& out) {
     // Vibrato fades in on held notes only.
     const double depth = 0.13 * std::min(1.0, std::max(0.0, (t - 0.22) / 0.3));
     const double f = hz * std::pow(2.0, depth * vib.Sine() / 12.0);
-    a.SetFreq(f * 1.0035);
-    b.SetFreq(f / 1.0035);
+    for (int v = 0; v < 3; ++v) saw[v].SetFreq(f * kDetune[v]);
     if ((counter++ & 15) == 0) {
-      const double c = cutoff + 2400.0 * std::exp(-t / 0.12);
+      // A bright attack, then the filter follows a slow wave.
+      const double c = cutoff * std::pow(2.0, 0.5 * Sweep(e.time + t, 5.25)) + 2400.0 * std::exp(-t / 0.12);
       lpL.Set(c, 1.1);
       lpR.Set(c, 1.1);
     }
-    const double sa = a.Saw(), sb = b.Saw(), ss = sub.Square() * 0.3;
+    const double ss = sub.Square() * 0.3;
+    double sl = ss, sr = ss;
+    for (int v = 0; v < 3; ++v) {
+      const double x = saw[v].Saw() * (v == 0 ? 0.5 : 0.42);
+      sl += x * gl[v];
+      sr += x * gr[v];
+    }
     const double fall = settle.Next();
     double env = t < 0.006 ? t / 0.006 : 0.72 + 0.28 * fall;
     env *= HoldEnvelope(t, e.length, 0.0, release) * e.velocity;
-    l = float(lpL.Low(sa * 0.62 + sb * 0.38 + ss) * env);
-    r = float(lpR.Low(sa * 0.38 + sb * 0.62 + ss) * env);
+    l = float(lpL.Low(sl) * env);
+    r = float(lpR.Low(sr) * env);
   });
 }
 
@@ -134,11 +163,10 @@ void RenderArp(const Event& e, Stereo& out) {
   square.SetFreq(hz);
   saw.SetFreq(hz * 1.002);
   Svf lp;
-  const double peak = 700.0 + 6500.0 * e.tone * e.tone;
-  // Alternate sixteenths lean a little left and right.
-  const long step = std::lround(e.time / kStepSeconds);
+  // The pluck's brightness rides a wave eight bars long.
+  const double peak = (700.0 + 6500.0 * e.tone * e.tone) * std::pow(2.0, 0.7 * Sweep(e.time, 14.0, 0.25));
   float gl, gr;
-  PanGains(step % 2 ? 0.3 : -0.3, gl, gr);
+  PanGains(e.pan, gl, gr);
   int counter = 0;
   Decay pluck(0.15);
   ForEachSample(e, e.length + 0.3, out, [&](double t, float& l, float& r) {
@@ -152,7 +180,7 @@ void RenderArp(const Event& e, Stereo& out) {
 }
 
 void RenderStab(const Event& e, Stereo& out) {
-  SawStack stack(NoteHz(e.pitch), 7, 0.22, 0.6, EventSeed(kStab, e) + uint32_t(e.pitch));
+  SawStack stack(NoteHz(e.pitch), 7, 0.28, 1.0, EventSeed(kStab, e) + uint32_t(e.pitch));
   Svf lpL, lpR;
   const double base = 900.0 + 3000.0 * e.tone;
   int counter = 0;

@@ -1,5 +1,5 @@
 // The two dancers: Mekko in her dotted, swinging dress with her four-frame
-// loop, and the disco dancer in a flared suit striking a pose.
+// loop, and the disco dancer in a flared white suit striking a pose.
 #include <cmath>
 
 #include "figures.h"
@@ -144,9 +144,14 @@ void DrawMekko(cairo_t* cr, const Pose& p) {
   }
 }
 
-constexpr Rgb kDancerSuit = pal::kTeal;
+// A white suit and light, warm colours throughout: scene 9 draws the dancer
+// multiplied by a rose tint that keeps red, a fifth of green and half of
+// blue, under which white turns a bright pink, and only colours with plenty
+// of red stay light.
+constexpr Rgb kDancerSuit = Rgb8(248, 244, 255);
 constexpr Rgb kDancerHair = pal::kOrange;
-constexpr Rgb kDancerSkin = Rgb8(226, 152, 112);
+constexpr Rgb kDancerSkin = Rgb8(240, 178, 132);
+constexpr Rgb kDancerShoes = pal::kYellow;
 
 Build DancerBuild() { return {110, 234, 100, 27, 15, 54, 50, 72, 68, 13, 22, 54}; }
 
@@ -200,7 +205,7 @@ void DrawDancerFigure(cairo_t* cr, const Pose& p) {
     cairo_line_to(cr, ankle.x + 11, ankle.y - 16);
     cairo_close_path(cr);
     FillOutline(cr, kDancerSuit, pal::kInk, kLine);
-    DrawShoe(cr, {ankle.x, ankle.y + 5}, sx, 19, pal::kRed, kLine);
+    DrawShoe(cr, {ankle.x, ankle.y + 5}, sx, 19, kDancerShoes, kLine);
   }
   cairo_move_to(cr, s.neck.x, s.neck.y + 8);
   cairo_line_to(cr, (s.neck.x + s.head.x) / 2, (s.neck.y + s.head.y) / 2);

@@ -1,14 +1,49 @@
 // The two crossings of the sky, both heading left: Kivvi flying a little
 // propeller plane, and Zorvo running with a kite.
+#include <algorithm>
 #include <cmath>
 
 #include "figures.h"
 #include "kivvi.h"
 #include "pictures.h"
 
+// Scene 4 draws both at 0.7 of their size: the plane along the top at
+// y = 130, the kite runner centred on y = 445, sliding in from the right.
+namespace {
+
+constexpr double kPlaneScale = 1.4;  // the plane is drawn in a 300 x 220 box, then enlarged
+
+// The kite flyer's picture: the runner near its middle row, which the scene
+// puts at 445, so his feet end just above the screen's bottom edge, and the
+// kite high above him, near the top of the screen.
+constexpr int kFlyerWidth = 600, kFlyerHeight = 1100;
+constexpr double kToScreen = 0.7;
+// The picture row that lands on screen row y.
+double FlyerRow(double y) { return kFlyerHeight / 2.0 + (y - 445) / kToScreen; }
+
+// A puffy cartoon cloud centred on (x, y), w wide.
+void Cloud(cairo_t* cr, double x, double y, double w) {
+  const double puffs[][3] = {{-0.3, 0.05, 0.2}, {-0.08, -0.12, 0.26}, {0.2, -0.04, 0.22},
+                             {0.36, 0.08, 0.15}, {0.0, 0.1, 0.22}};
+  for (const auto& p : puffs) Circle(cr, x + p[0] * w, y + p[1] * w, p[2] * w);
+  cairo_save(cr);
+  SetColor(cr, pal::kInk);
+  cairo_set_line_width(cr, 8);
+  cairo_stroke_preserve(cr);
+  SetColor(cr, Rgb8(214, 204, 246));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  Ellipse(cr, x - 0.05 * w, y - 0.1 * w, 0.16 * w, 0.07 * w, -0.2);
+  SetColor(cr, Rgb8(246, 242, 255), 0.9);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
 Canvas DrawPlane() {
-  Canvas c(300, 220);
+  Canvas c(int(300 * kPlaneScale), int(220 * kPlaneScale));
   cairo_t* cr = c.cr();
+  cairo_scale(cr, kPlaneScale, kPlaneScale);
 
   // Scarf streaming back from the pilot, drawn first so the plane covers its root.
   cairo_move_to(cr, 160, 74);
@@ -126,37 +161,45 @@ Canvas DrawPlane() {
 }
 
 Canvas DrawKiteFlyer() {
-  Canvas c(300, 220);
+  Canvas c(kFlyerWidth, kFlyerHeight);
   cairo_t* cr = c.cr();
 
-  // The kite rides up behind, with a tail of bows.
-  const double kx = 236, ky = 58;
-  cairo_move_to(cr, kx + 16, ky + 45);
-  cairo_curve_to(cr, kx + 30, ky + 70, kx + 10, ky + 100, kx + 40, ky + 130);
+  // Two clouds the kite climbs past.
+  Cloud(cr, 400, FlyerRow(300), 220);
+  Cloud(cr, 150, FlyerRow(180), 170);
+
+  // The kite rides high behind him, with a long tail of bows.
+  const double kx = 430, ky = FlyerRow(175);
+  const double tail[][2] = {{kx + 28, ky + 100}, {kx + 70, ky + 170}, {kx + 40, ky + 240},
+                            {kx + 90, ky + 310}, {kx + 60, ky + 380}};
+  cairo_move_to(cr, kx + 20, ky + 80);
+  for (int i = 0; i < 5; ++i) {
+    const double px = i ? tail[i - 1][0] : kx + 20, py = i ? tail[i - 1][1] : ky + 80;
+    cairo_curve_to(cr, px + 40, py + 20, tail[i][0] - 40, tail[i][1] - 30, tail[i][0], tail[i][1]);
+  }
   SetColor(cr, pal::kCream);
-  cairo_set_line_width(cr, 2.5);
+  cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
-  const double bows[][2] = {{kx + 20, ky + 66}, {kx + 22, ky + 96}, {kx + 36, ky + 124}};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 5; ++i) {
     cairo_save(cr);
-    cairo_translate(cr, bows[i][0], bows[i][1]);
+    cairo_translate(cr, tail[i][0], tail[i][1]);
     cairo_rotate(cr, 0.5);
     cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, -12, -7);
-    cairo_line_to(cr, -12, 7);
+    cairo_line_to(cr, -24, -14);
+    cairo_line_to(cr, -24, 14);
     cairo_close_path(cr);
     cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 12, -7);
-    cairo_line_to(cr, 12, 7);
+    cairo_line_to(cr, 24, -14);
+    cairo_line_to(cr, 24, 14);
     cairo_close_path(cr);
     cairo_restore(cr);
-    FillOutline(cr, i % 2 ? pal::kYellow : pal::kRose, pal::kInk, 3);
+    FillOutline(cr, i % 2 ? pal::kYellow : pal::kRose, pal::kInk, 5);
   }
 
   cairo_save(cr);
   cairo_translate(cr, kx, ky);
   cairo_rotate(cr, -0.35);
-  const double top = -44, bottom = 48, side = 34, cross = -10;
+  const double top = -100, bottom = 108, side = 76, cross = -22;
   const Pt corner[4] = {{0, top}, {side, cross}, {0, bottom}, {-side, cross}};
   const Rgb facet[4] = {pal::kRose, pal::kYellow, pal::kViolet, pal::kTeal};
   for (int i = 0; i < 4; ++i) {
@@ -172,11 +215,11 @@ Canvas DrawKiteFlyer() {
   cairo_move_to(cr, -side, cross);
   cairo_line_to(cr, side, cross);
   SetColor(cr, pal::kInk);
-  cairo_set_line_width(cr, 3);
+  cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
   for (int i = 0; i < 4; ++i) cairo_line_to(cr, corner[i].x, corner[i].y);
   cairo_close_path(cr);
-  cairo_set_line_width(cr, 4);
+  cairo_set_line_width(cr, 8);
   cairo_stroke(cr);
   cairo_restore(cr);
 
@@ -191,14 +234,17 @@ Canvas DrawKiteFlyer() {
   run.footL = {-44, -8};
   run.footR = {46, -40};
   run.kneeR = 1;
-  const double scale = 0.4;
+  const double scale = 0.72;
   const Build build = ZorvoBuild(0, 250);
   const Skeleton pose = Solve(build, run);
-  const double fx = 82, fy = 46;  // where the figure's box sits
-  cairo_move_to(cr, fx + pose.wristR.x * scale, fy + pose.wristR.y * scale);
-  cairo_curve_to(cr, fx + 80, fy + pose.wristR.y * scale - 10, kx - 60, ky + 10, kx - 4, ky - 6);
+  // Where the figure's box sits: the lower foot just above the screen's bottom.
+  const double feet = std::max(pose.ankleL.y, pose.ankleR.y) + 26;
+  const double fx = 150, fy = FlyerRow(586) - feet * scale;
+  const double handX = fx + pose.wristR.x * scale, handY = fy + pose.wristR.y * scale;
+  cairo_move_to(cr, handX, handY);
+  cairo_curve_to(cr, handX + 120, handY - 60, kx - 160, ky + 120, kx - 6, ky - 4);
   SetColor(cr, pal::kCream);
-  cairo_set_line_width(cr, 2);
+  cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
   cairo_save(cr);
   cairo_translate(cr, fx, fy);

@@ -1,10 +1,12 @@
-// Kivvi the mascot, its opening picture and the strobe backdrop (the same
-// picture in a light and a dark version) shown behind the two dancers.
+// Kivvi the mascot, its opening picture and the strobe backdrop shown behind
+// the two dancers: the same picture in a warm and a cool version of equal
+// brightness, so the strobe that alternates them flickers in hue only.
 #include "kivvi.h"
 
 #include <cmath>
 
 #include "pictures.h"
+#include "tone.h"
 
 KivviLook KivviDay() {
   KivviLook k;
@@ -21,28 +23,6 @@ KivviLook KivviDay() {
   k.tongue = pal::kRose;
   k.ink = pal::kInk;
   k.shine = Rgb8(220, 255, 240);
-  return k;
-}
-
-KivviLook KivviNight() {
-  // Fills sink towards the night blue; the outline turns into a violet glow so
-  // the shape still reads in the dark flashes of the strobe.
-  KivviLook day = KivviDay();
-  auto dim = [](Rgb c) { return Mix(c, pal::kNavy, 0.72); };
-  KivviLook k;
-  k.body = dim(day.body);
-  k.bodyShade = dim(day.bodyShade);
-  k.belly = dim(day.belly);
-  k.leaf = dim(day.leaf);
-  k.leafShade = dim(day.leafShade);
-  k.feet = dim(day.feet);
-  k.eye = Mix(day.eye, pal::kNavy, 0.45);
-  k.pupil = pal::kNight;
-  k.cheek = dim(day.cheek);
-  k.mouth = dim(day.mouth);
-  k.tongue = dim(day.tongue);
-  k.ink = Rgb8(150, 96, 240);
-  k.shine = Mix(day.shine, pal::kNavy, 0.6);
   return k;
 }
 
@@ -193,15 +173,42 @@ Canvas DrawKivviPicture() {
   return c;
 }
 
-Canvas DrawKivviBackdrop(bool light) {
+namespace {
+
+// The colours of one version of the strobe backdrop.
+struct BackdropScheme {
+  Rgb base, ray, outerRing, innerRing, ringEdge, confettiEdge;
+  Rgb confetti[6];
+};
+
+// Warm: a plum and amber sunburst with orange and rose rings, painted low
+// because the strobe scenes' echo adds the picture onto itself.
+BackdropScheme WarmScheme() {
+  return {Rgb8(96, 30, 56), Rgb8(136, 66, 40), Rgb8(132, 58, 30), Rgb8(116, 34, 76),
+          pal::kInk, pal::kInk,
+          {pal::kYellow, pal::kRose, pal::kOrange, Rgb8(250, 170, 120), pal::kCream, Rgb8(240, 96, 110)}};
+}
+
+// Cool: the same drawing in blues, teals and violets. Its brightness is matched
+// to the warm one afterwards, pixel by pixel, so only the hue differs.
+BackdropScheme CoolScheme() {
+  return {Rgb8(70, 90, 200), Rgb8(60, 170, 190), Rgb8(80, 200, 150), Rgb8(120, 100, 230),
+          pal::kInk, pal::kInk,
+          {pal::kSky, pal::kViolet, pal::kMint, pal::kTeal, pal::kBlue, Rgb8(150, 130, 255)}};
+}
+
+// How much the strobe scenes' zoom echo brightens the backdrop: it adds nine
+// magnified copies of the frame at 0.15 of its red and 0.1 of its green and
+// blue, most of which land on the same ray further in.
+constexpr Boost kEchoBoost = {1 + 9 * 0.15 * 0.8, 1 + 9 * 0.1 * 0.8, 1 + 9 * 0.1 * 0.8};
+
+Canvas DrawBackdrop(const BackdropScheme& scheme) {
   Canvas c(800, 600);
   cairo_t* cr = c.cr();
   const double cx = 400, cy = 300;
 
   // Sunburst of 24 rays round the centre.
-  const Rgb base = light ? Rgb8(255, 214, 110) : pal::kNavy;
-  const Rgb ray = light ? Rgb8(255, 236, 176) : Rgb8(40, 34, 110);
-  SetColor(cr, base);
+  SetColor(cr, scheme.base);
   cairo_paint(cr);
   const int rays = 24;
   for (int i = 0; i < rays; i += 2) {
@@ -211,38 +218,52 @@ Canvas DrawKivviBackdrop(bool light) {
     cairo_line_to(cr, cx + 1000 * std::cos(a1), cy + 1000 * std::sin(a1));
     cairo_close_path(cr);
   }
-  SetColor(cr, ray);
+  SetColor(cr, scheme.ray);
   cairo_fill(cr);
 
   // Rings behind Kivvi.
-  const Rgb ring1 = light ? pal::kRose : Rgb8(60, 36, 120);
-  const Rgb ring2 = light ? pal::kOrange : Rgb8(46, 30, 100);
   Circle(cr, cx, cy + 10, 270);
-  FillOutline(cr, ring2, light ? pal::kInk : Rgb8(120, 80, 220), 8);
+  FillOutline(cr, scheme.outerRing, scheme.ringEdge, 8);
   Circle(cr, cx, cy + 10, 230);
-  FillOutline(cr, ring1, light ? pal::kInk : Rgb8(120, 80, 220), 8);
+  FillOutline(cr, scheme.innerRing, scheme.ringEdge, 8);
 
   // Confetti scattered on the rays, the same places in both versions.
   Rng rng(2024);
-  const Rgb colors[] = {pal::kRose, pal::kViolet, pal::kBlue, pal::kTeal, pal::kRed, pal::kGreen};
   for (int i = 0; i < 70; ++i) {
     const double x = rng.Uniform(10, 790), y = rng.Uniform(10, 590);
     const double r = rng.Uniform(6, 14), turn = rng.Uniform(0, M_PI);
-    const Rgb col = colors[rng.Below(6)];
+    const Rgb col = scheme.confetti[rng.Below(6)];
     if (std::hypot(x - cx, y - cy - 10) < 290) continue;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, turn);
     RoundRect(cr, -r, -r * 0.45, 2 * r, r * 0.9, r * 0.3);
     cairo_restore(cr);
-    FillOutline(cr, light ? col : Mix(col, pal::kNavy, 0.65), light ? pal::kInk : Rgb8(90, 60, 180),
-                3);
+    FillOutline(cr, col, scheme.confettiEdge, 3);
   }
 
+  // Kivvi is the same in both versions: the strobe changes the world round it.
+  // Its colours are dimmed, as the echo magnifies the middle of the screen most.
+  KivviLook look = KivviDay();
+  for (Rgb* part : {&look.body, &look.bodyShade, &look.belly, &look.leaf, &look.leafShade,
+                    &look.feet, &look.eye, &look.cheek, &look.tongue, &look.shine})
+    *part = Mix(*part, pal::kNavy, 0.35);
   cairo_translate(cr, cx, cy + 40);
   cairo_scale(cr, 0.56, 0.56);
   KivviPose pose;
   pose.wave = 1.0;
-  DrawKivvi(cr, light ? KivviDay() : KivviNight(), pose);
+  DrawKivvi(cr, look, pose);
   return c;
+}
+
+}  // namespace
+
+Canvas DrawKivviBackdrop(bool warm) {
+  Canvas warmPicture = DrawBackdrop(WarmScheme());
+  SoftenReds(warmPicture.surface());
+  if (warm) return warmPicture;
+  Canvas cool = DrawBackdrop(CoolScheme());
+  MatchBrightness(cool.surface(), warmPicture.surface(), kEchoBoost);
+  SoftenReds(cool.surface());
+  return cool;
 }

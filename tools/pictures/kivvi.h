@@ -10,8 +10,7 @@ struct KivviLook {
   Rgb body, bodyShade, belly, leaf, leafShade, feet, eye, pupil, cheek, mouth, tongue, ink, shine;
 };
 
-KivviLook KivviDay();    // the normal colours
-KivviLook KivviNight();  // the dark strobe version: dim fills, glowing outline
+KivviLook KivviDay();  // the normal colours
 
 struct KivviPose {
   double wave = 0.0;     // 0: both arms down, 1: one arm raised high in a wave

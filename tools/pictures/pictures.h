@@ -6,7 +6,7 @@
 
 // kivvi.cpp: the mascot and the strobe backdrop behind the dancers.
 Canvas DrawKivviPicture();             // kivvi.png
-Canvas DrawKivviBackdrop(bool light);  // kivviw.jpg (light), kivvib.jpg (dark)
+Canvas DrawKivviBackdrop(bool warm);  // kivviw.jpg (warm), kivvib.jpg (cool)
 
 // zorvo.cpp: Zorvo with his big glasses.
 Canvas DrawZorvoStanding();        // zorvolasit.png
