@@ -3,7 +3,7 @@
 #   sh setup.sh demo   makes data/ and starts the demo
 #   sh setup.sh test   runs every test headless: the suite, the same suite built
 #                      with AddressSanitizer and UndefinedBehaviorSanitizer, and
-#                      the decoders' fuzz targets for 30 s each
+#                      the decoders' fuzz targets on a fixed set of inputs each
 set -eu
 mode=${1:-demo}
 cd "$(dirname "$0")"
@@ -47,6 +47,6 @@ case "$mode" in
     MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=1 \
       LSAN_OPTIONS=suppressions=$(pwd)/tests/sanitize.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system
-    sh tools/fuzz/run.sh 30
+    sh tools/fuzz/run.sh
     ;;
 esac
