@@ -30,9 +30,17 @@ struct FlipEvent {
   bool shown;  // it presented a frame (false: the frame was skipped)
 };
 
+// How the display draws: through OpenGL's fixed-function pipeline on a
+// compatibility context, or through vertex buffers and shaders on an OpenGL
+// 3.3 core context (what OpenGL ES 3.0 and WebGL 2 also have). Both draw the
+// same pictures.
+enum class GLBackend { Fixed, Shader };
+
 struct PlatformHooks {
   // No window: a hidden offscreen display (read when the display opens).
   bool headless = false;
+  // The drawing backend (read when the display opens).
+  GLBackend gl = GLBackend::Fixed;
   // No audio device: the music loads and plays unheard (read when the audio
   // output opens, at the first LoadSound).
   bool silentAudio = false;

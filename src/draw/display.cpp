@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "draw/platform.h"
+#include "gfx.h"
 #include "input.h"
 #include "layer.h"
 #include "pacing.h"
@@ -113,6 +114,7 @@ int TargetHeight() { return display.height; }
 
 void PresentTarget() {
   if (!display.window || display.headless) return;
+  gfx::Current().Flush();
   GLFramebufferApi& gl = display.gl;
   // What the window really shows, which SDL misreports for a full-screen
   // window that nothing made full-screen.
@@ -136,6 +138,7 @@ void ReadTargetRows(std::vector<unsigned char>& out) {
   const size_t row = size_t(display.width) * 3;
   display.upsideDown.resize(row * display.height);
   out.resize(row * display.height);
+  gfx::Current().Flush();
   glReadPixels(0, 0, display.width, display.height, GL_RGB, GL_UNSIGNED_BYTE, display.upsideDown.data());
   for (int y = 0; y < display.height; ++y)
     std::copy_n(display.upsideDown.data() + row * (display.height - 1 - y), row, out.data() + row * y);
@@ -176,7 +179,16 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  const bool shaders = CurrentPlatformHooks().gl == GLBackend::Shader;
+  if (shaders) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  }
 
   Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (headless) {
@@ -211,6 +223,15 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
   if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     return Fail("the OpenGL driver cannot render into an 800 x 600 RGBA target");
 
+  if (shaders) {
+    std::string why;
+    std::unique_ptr<gfx::Device> device = gfx::MakeShaderDevice(&why);
+    if (!device) return Fail("the OpenGL driver cannot run the demo's shaders (" + why + ")");
+    gfx::SetCurrent(std::move(device));
+  } else {
+    gfx::SetCurrent(gfx::MakeFixedDevice());
+  }
+
   if (hideMouse) SDL_ShowCursor(SDL_DISABLE);
   if (!headless) layer::WatchWindow(display.window);
   layer::ResetInput();
@@ -243,6 +264,7 @@ void CloseGraphics() {
   layer::WatchWindow(nullptr);
   if (display.context) {
     SDL_GL_MakeCurrent(display.window, display.context);
+    gfx::SetCurrent(nullptr);  // the shader device frees its buffers and program here
     if (display.framebuffer) display.gl.DeleteFramebuffers(1, &display.framebuffer);
     if (display.renderbuffer) display.gl.DeleteRenderbuffers(1, &display.renderbuffer);
     SDL_GL_DeleteContext(display.context);
@@ -266,7 +288,9 @@ void ReadTarget(std::vector<unsigned char>& rgb) {
 }
 
 void FinishDrawing() {
-  if (display.window) glFinish();
+  if (!display.window) return;
+  gfx::Current().Flush();
+  glFinish();
 }
 
 std::string RendererName() {

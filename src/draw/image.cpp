@@ -8,6 +8,7 @@
 #include "draw/image_decode.h"
 #include "draw/loading.h"
 #include "draw/schedule.h"
+#include "gfx.h"
 #include "layer.h"
 
 namespace {
@@ -62,16 +63,6 @@ void ToRgba(const Pixmap& in, bool masked, std::vector<unsigned char>& out) {
   }
 }
 
-bool TextureSizeAccepted(int w, int h) {
-  GLint max = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
-  if (w > max || h > max) return false;
-  glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  GLint got = 0;
-  glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &got);
-  return got == w;
-}
-
 // Box-filter the picture down to w x h (only used when the texture had to shrink).
 std::vector<unsigned char> Shrink(const std::vector<unsigned char>& rgba, int sw, int sh, int w, int h) {
   std::vector<unsigned char> out(size_t(w) * h * 4);
@@ -95,7 +86,8 @@ std::vector<unsigned char> Shrink(const std::vector<unsigned char>& rgba, int sw
 // texels that hold nothing.
 void Upload(TImage& image, const std::vector<unsigned char>& pixels) {
   int tw = NextPowerOfTwo(image.width), th = NextPowerOfTwo(image.height);
-  while (!TextureSizeAccepted(tw, th) && (tw > 1 || th > 1)) {
+  gfx::Device& g = gfx::Current();
+  while (!g.TextureSizeAccepted(tw, th) && (tw > 1 || th > 1)) {
     if (tw > 1) tw /= 2;
     if (th > 1) th /= 2;
   }
@@ -116,16 +108,13 @@ void Upload(TImage& image, const std::vector<unsigned char>& pixels) {
     std::copy_n(texels.data() + size_t(h - 1) * tw * 4, rowBytes, texels.data() + size_t(h) * tw * 4);
   }
 
-  GLuint name = 0;
-  glGenTextures(1, &name);
+  const unsigned name = g.CreateTexture();
   if (!name) return;
   layer::BindTexture(name);
-  GLint filter = (image.flags & kImageFiltered) ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  const gfx::Filter filter = (image.flags & kImageFiltered) ? gfx::Filter::Linear : gfx::Filter::Nearest;
+  g.SetTextureWrap(gfx::Wrap::ClampToEdge);
+  g.SetTextureFilter(filter, filter);
+  g.TextureImage(tw, th, texels.data());
   image.texture = name;
   image.texture_width = tw;
   image.texture_height = th;

@@ -3,8 +3,6 @@
 // compare-then-set helpers that every drawing operation goes through.
 #pragma once
 
-#include <GL/gl.h>
-
 #include "draw/draw.h"
 
 // The layer's memories of the OpenGL state it applied last (tests read them).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "draw/schedule.h"
+#include "gfx.h"
 #include "layer.h"
 
 using layer::state;
@@ -11,13 +12,18 @@ using layer::state;
 namespace {
 
 // A point given relative to the drawing position, mapped by the drawing matrix.
-inline void Vertex(float px, float py, float tx, float ty) {
-  glVertex2f(px * state.tform_ix + py * state.tform_iy + tx, px * state.tform_jx + py * state.tform_jy + ty);
+inline void Vertex(gfx::Device& g, float px, float py, float tx, float ty) {
+  g.Vertex(px * state.tform_ix + py * state.tform_iy + tx, px * state.tform_jx + py * state.tform_jy + ty);
+}
+
+// The same, with texture coordinates.
+inline void Vertex(gfx::Device& g, float px, float py, float tx, float ty, float s, float t) {
+  g.Vertex(px * state.tform_ix + py * state.tform_iy + tx, px * state.tform_jx + py * state.tform_jy + ty, s, t);
 }
 
 }  // namespace
 
-void Cls() { glClear(GL_COLOR_BUFFER_BIT); }
+void Cls() { gfx::Current().Clear(); }
 
 void DrawImage(const TImage* image, float x, float y, int /*frame*/) {
   if (!image || !image->texture || DrawingSkipped()) return;
@@ -25,27 +31,25 @@ void DrawImage(const TImage* image, float x, float y, int /*frame*/) {
   layer::BindTexture(image->texture);
   float left = -image->handle_x, top = -image->handle_y;
   float right = float(image->width) - image->handle_x, bottom = float(image->height) - image->handle_y;
-  glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 0.0f);
-  Vertex(left, top, x, y);
-  glTexCoord2f(image->u, 0.0f);
-  Vertex(right, top, x, y);
-  glTexCoord2f(image->u, image->v);
-  Vertex(right, bottom, x, y);
-  glTexCoord2f(0.0f, image->v);
-  Vertex(left, bottom, x, y);
-  glEnd();
+  gfx::Device& g = gfx::Current();
+  g.Begin(gfx::Primitive::Quads);
+  Vertex(g, left, top, x, y, 0.0f, 0.0f);
+  Vertex(g, right, top, x, y, image->u, 0.0f);
+  Vertex(g, right, bottom, x, y, image->u, image->v);
+  Vertex(g, left, bottom, x, y, 0.0f, image->v);
+  g.End();
 }
 
 void DrawRect(float x, float y, float width, float height) {
   if (DrawingSkipped()) return;
   layer::SetTexturing(false);
-  glBegin(GL_QUADS);
-  Vertex(0.0f, 0.0f, x, y);
-  Vertex(width, 0.0f, x, y);
-  Vertex(width, height, x, y);
-  Vertex(0.0f, height, x, y);
-  glEnd();
+  gfx::Device& g = gfx::Current();
+  g.Begin(gfx::Primitive::Quads);
+  Vertex(g, 0.0f, 0.0f, x, y);
+  Vertex(g, width, 0.0f, x, y);
+  Vertex(g, width, height, x, y);
+  Vertex(g, 0.0f, height, x, y);
+  g.End();
 }
 
 void DrawOval(float x, float y, float width, float height) {
@@ -55,20 +59,22 @@ void DrawOval(float x, float y, float width, float height) {
   int n = ToInt(double(std::fabs(xr)) + double(std::fabs(yr)));
   if (n < 12) n = 12;
   n &= ~3;
-  glBegin(GL_POLYGON);
+  gfx::Device& g = gfx::Current();
+  g.Begin(gfx::Primitive::Polygon);
   for (int i = 0; i < n; ++i) {
     float a = float(i) * 360.0f / float(n);
-    Vertex(float(xr + Cos(a) * xr), float(yr - Sin(a) * yr), x, y);
+    Vertex(g, float(xr + Cos(a) * xr), float(yr - Sin(a) * yr), x, y);
   }
-  glEnd();
+  g.End();
 }
 
 void Plot(float x, float y) {
   if (DrawingSkipped()) return;
   layer::SetTexturing(false);
-  glBegin(GL_POINTS);
-  glVertex2f(x + 0.5f, y + 0.5f);
-  glEnd();
+  gfx::Device& g = gfx::Current();
+  g.Begin(gfx::Primitive::Points);
+  g.Vertex(x + 0.5f, y + 0.5f);
+  g.End();
 }
 
 void DrawLine(float x, float y, float x2, float y2, int lastPixel) {
@@ -77,9 +83,10 @@ void DrawLine(float x, float y, float x2, float y2, int lastPixel) {
   float dx = x2 - x, dy = y2 - y;
   float ex = dx * state.tform_ix + dy * state.tform_iy + x;
   float ey = dx * state.tform_jx + dy * state.tform_jy + y;
-  glBegin(GL_LINES);
-  glVertex2f(x + 0.5f, y + 0.5f);
-  glVertex2f(ex + 0.5f, ey + 0.5f);
-  glEnd();
+  gfx::Device& g = gfx::Current();
+  g.Begin(gfx::Primitive::Lines);
+  g.Vertex(x + 0.5f, y + 0.5f);
+  g.Vertex(ex + 0.5f, ey + 0.5f);
+  g.End();
   if (lastPixel) Plot(ex, ey);
 }

@@ -3,6 +3,7 @@
 // mode, texture binding and texturing compared with what was applied last.
 #include <cmath>
 
+#include "gfx.h"
 #include "layer.h"
 
 namespace layer {
@@ -11,39 +12,24 @@ TDrawState state;
 LayerMemory memory{-1, 0xFFFFFFFFu, -1};
 unsigned char colorBytes[4] = {255, 255, 255, 255};
 
-void ApplyColor() { glColor4ub(colorBytes[0], colorBytes[1], colorBytes[2], colorBytes[3]); }
+void ApplyColor() { gfx::Current().SetColor(colorBytes[0], colorBytes[1], colorBytes[2], colorBytes[3]); }
 
 void SetTexturing(bool on) {
   if (memory.texturing == int(on)) return;
-  if (on) {
-    glEnable(GL_TEXTURE_2D);
-  } else {
-    glDisable(GL_TEXTURE_2D);
-  }
+  gfx::Current().SetTexturing(on);
   memory.texturing = int(on);
 }
 
 void BindTexture(unsigned texture) {
   if (memory.texture == texture) return;
-  glBindTexture(GL_TEXTURE_2D, texture);
+  gfx::Current().BindTexture(texture);
   memory.texture = texture;
 }
 
 void ForgetMemory() { memory = LayerMemory{-1, 0xFFFFFFFFu, -1}; }
 
 void ResetLayerState(int width, int height) {
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, width, height, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_LIGHTING);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gfx::Current().Reset(width, height);
   ForgetMemory();
   SetTexturing(false);
   state = TDrawState();
@@ -72,7 +58,7 @@ void SetClsColor(int red, int green, int blue) {
   state.clscolor_red = red;
   state.clscolor_green = green;
   state.clscolor_blue = blue;
-  glClearColor(ClampByte(red) / 255.0f, ClampByte(green) / 255.0f, ClampByte(blue) / 255.0f, 1.0f);
+  gfx::Current().SetClearColor(ClampByte(red) / 255.0f, ClampByte(green) / 255.0f, ClampByte(blue) / 255.0f);
 }
 
 void SetColor(int red, int green, int blue) {
@@ -96,30 +82,30 @@ void SetBlend(int mode) {
   state.blend_mode = mode;
   if (layer::memory.blend == mode) return;
   layer::memory.blend = mode;
+  gfx::Device& g = gfx::Current();
   switch (mode) {
     case 1:
-      glDisable(GL_BLEND);
-      glEnable(GL_ALPHA_TEST);
-      glAlphaFunc(GL_GEQUAL, 0.5f);
+      g.SetBlending(false);
+      g.SetAlphaTest(true);
       break;
     case 3:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDisable(GL_ALPHA_TEST);
+      g.SetBlending(true);
+      g.SetBlendFunc(gfx::Factor::SrcAlpha, gfx::Factor::OneMinusSrcAlpha);
+      g.SetAlphaTest(false);
       break;
     case 4:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      glDisable(GL_ALPHA_TEST);
+      g.SetBlending(true);
+      g.SetBlendFunc(gfx::Factor::SrcAlpha, gfx::Factor::One);
+      g.SetAlphaTest(false);
       break;
     case 5:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_DST_COLOR, GL_ZERO);
-      glDisable(GL_ALPHA_TEST);
+      g.SetBlending(true);
+      g.SetBlendFunc(gfx::Factor::DstColor, gfx::Factor::Zero);
+      g.SetAlphaTest(false);
       break;
     default:  // 2, solid, and any unknown mode
-      glDisable(GL_BLEND);
-      glDisable(GL_ALPHA_TEST);
+      g.SetBlending(false);
+      g.SetAlphaTest(false);
       break;
   }
 }

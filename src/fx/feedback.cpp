@@ -14,18 +14,16 @@ int InitFeedback(int width, int height) {
     if (c >= width && feedback.texW == -1) feedback.texW = c;
     if (c >= height && feedback.texH == -1) feedback.texH = c;
   }
-  glPushAttrib(fx::kAllAttribGroups);
-  glGenTextures(1, &feedback.feedbackTex);
-  glGenTextures(1, &feedback.feedbackTex2);
-  for (GLuint texture : {feedback.feedbackTex, feedback.feedbackTex2}) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, feedback.texW, feedback.texH, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  gfx::Device& g = gfx::Current();
+  g.PushState();
+  feedback.feedbackTex = g.CreateTexture();
+  feedback.feedbackTex2 = g.CreateTexture();
+  for (unsigned texture : {feedback.feedbackTex, feedback.feedbackTex2}) {
+    g.BindTexture(texture);
+    g.SetTextureWrap(gfx::Wrap::Repeat);
+    g.SetTextureFilter(gfx::Filter::Linear, gfx::Filter::Linear);
+    g.CopyTargetImage(feedback.texW, feedback.texH);
   }
-  glPopAttrib();
+  g.PopState();
   return 0;
 }

@@ -1,6 +1,6 @@
 // The frame every effect wraps around its drawing, and the textured quad every
-// effect draws with. The OpenGL calls of both live in frame.cpp alone, so a
-// second drawing backend replaces them in one place.
+// effect draws with. Effects draw through the 2D layer's drawing device
+// (draw/gfx.h), on whichever backend the display opened with.
 //
 // Usage, inside an effect:
 //   fx::EffectFrame frame(blend);
@@ -11,23 +11,19 @@
 //   return 0;                       // the frame restores everything here
 #pragma once
 
-#include <GL/gl.h>
-
+#include "draw/gfx.h"
 #include "fx/fx.h"
 
 namespace fx {
 
-// The twenty attribute groups of OpenGL 1.1 (current colour up to scissor):
-// everything the effects change. The later multisample group is left out.
-constexpr GLbitfield kAllAttribGroups = 0xFFFFF;
-
 // A scoped effect frame. Unless the frame being drawn is skipped, it saves the
-// attribute groups, enables texturing, enables or disables blending, disables
-// the depth test, and pushes and resets the projection matrix (left selected,
-// so an effect may multiply a projection onto it). On leaving the scope it pops
-// the model-view matrix (when BeginModelView pushed it), then the projection
-// matrix, and restores the attribute groups. On a skipped frame it issues no
-// OpenGL call at all, and the effect must issue none either.
+// drawing state the effects change (gfx::Device::PushState), enables
+// texturing, enables or disables blending, disables the depth test, and
+// pushes and resets the projection matrix (left selected, so an effect may
+// multiply a projection onto it). On leaving the scope it pops the model-view
+// matrix (when BeginModelView pushed it), then the projection matrix, and
+// restores the saved state. On a skipped frame it issues no
+// drawing call at all, and the effect must issue none either.
 class EffectFrame {
  public:
   explicit EffectFrame(bool blend);
@@ -39,8 +35,11 @@ class EffectFrame {
   bool Skipped() const { return skipped_; }
   // Push and reset the model-view matrix (left selected).
   void BeginModelView();
+  // The device to draw with.
+  gfx::Device& Device() const { return device_; }
 
  private:
+  gfx::Device& device_;
   bool skipped_;
   bool modelViewPushed_ = false;
 };

@@ -5,12 +5,13 @@
 int FxKaleido(int blend, float bright) {
   fx::EffectFrame frame(blend != 0);
   if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
+  gfx::Device& device = frame.Device();
   const int w = int(feedback.screenW / 2.0f), h = int(feedback.screenH / 2.0f);
   // Window rows count from the bottom, so (0, h) starts the upper half.
   fx::CopyToTexture(feedback.feedbackTex, 0, h, w, h);
   frame.BeginModelView();
-  glBlendFunc(GL_ONE, GL_ONE);
-  glColor3f(bright, bright, bright);
+  device.SetBlendFunc(gfx::Factor::One, gfx::Factor::One);
+  device.SetColor(bright, bright, bright);
   const float s = fx::CopyS() / 2.0f, t = fx::CopyT() / 2.0f;
   fx::DrawQuad({-1, 0, 0, 1}, {0, 0, s, t});   // top-left, as copied
   fx::DrawQuad({0, 0, 1, 1}, {s, 0, 0, t});    // top-right, mirrored left to right

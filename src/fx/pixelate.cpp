@@ -6,8 +6,9 @@
 int FxPixelate(float size, int nearest, int overlay, float r, float g, float b) {
   fx::EffectFrame frame(false);
   if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
+  gfx::Device& device = frame.Device();
   fx::CopyScreen();
-  glClear(GL_COLOR_BUFFER_BIT);
+  device.Clear();
   frame.BeginModelView();
 
   // The shrinking pass draws in the 2D layer's current colour, so the mosaic is
@@ -17,20 +18,20 @@ int FxPixelate(float size, int nearest, int overlay, float r, float g, float b) 
 
   const int block = int(size);
   fx::CopyToTexture(feedback.feedbackTex2, 0, 0, block, block);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest == 1 ? GL_NEAREST : GL_LINEAR);
+  device.SetMagnifyFilter(nearest == 1 ? gfx::Filter::Nearest : gfx::Filter::Linear);
 
-  glColor3f(1, 1, 1);
-  glBlendFunc(GL_ONE, GL_ONE);
+  device.SetColor(1, 1, 1);
+  device.SetBlendFunc(gfx::Factor::One, gfx::Factor::One);
   if (overlay == 1) {
-    glBindTexture(GL_TEXTURE_2D, feedback.feedbackTex);
+    device.BindTexture(feedback.feedbackTex);
     fx::DrawScreenQuad();  // the frame exactly as it was before the clear
-    glEnable(GL_BLEND);
+    device.SetBlending(true);
   } else {
-    glDisable(GL_BLEND);
+    device.SetBlending(false);
   }
 
-  glColor3f(r, g, b);
-  glBindTexture(GL_TEXTURE_2D, feedback.feedbackTex2);
+  device.SetColor(r, g, b);
+  device.BindTexture(feedback.feedbackTex2);
   fx::DrawQuad({-1, -1, 1, 1}, {0, 0, size / float(feedback.texW), size / float(feedback.texH)});
   return 0;
 }

@@ -5,18 +5,19 @@
 int FxRgbSplit(float dx, float dy) {
   fx::EffectFrame frame(true);
   if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
+  gfx::Device& device = frame.Device();
   fx::CopyScreen();
   frame.BeginModelView();
-  glClear(GL_COLOR_BUFFER_BIT);
-  glBlendFunc(GL_ONE, GL_ONE);
+  device.Clear();
+  device.SetBlendFunc(gfx::Factor::One, gfx::Factor::One);
   const float shifts[3][2] = {{dx, dy}, {0, 0}, {-dx, -dy}};
   const float colors[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int k = 0; k < 3; ++k) {
-    glPushMatrix();
-    glTranslatef(shifts[k][0], shifts[k][1], 0);
-    glColor3f(colors[k][0], colors[k][1], colors[k][2]);
+    device.PushMatrix();
+    device.Translate(shifts[k][0], shifts[k][1], 0);
+    device.SetColor(colors[k][0], colors[k][1], colors[k][2]);
     fx::DrawScreenQuad();
-    glPopMatrix();
+    device.PopMatrix();
   }
   return 0;
 }

@@ -4,10 +4,11 @@
 int FxTiles(int count) {
   fx::EffectFrame frame(false);
   if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
+  gfx::Device& device = frame.Device();
   const float n = float(count);
   fx::CopyScreen();
   frame.BeginModelView();
-  glColor3f(1, 1, 1);
+  device.SetColor(1, 1, 1);
   const fx::Rect whole{0, 0, fx::CopyS(), fx::CopyT()};
   const float last = n - 1.0f;
   for (float row = 0.0f; row <= last; row += 1.0f) {

@@ -6,16 +6,17 @@
 int FxZoomEcho(float r, float g, float b, float dz, float angle) {
   fx::EffectFrame frame(true);
   if (frame.Skipped()) return 0;  // nothing of a skipped frame is shown
+  gfx::Device& device = frame.Device();
   // A 4:3 frustum whose plane at z = -1 covers the screen exactly.
-  glFrustum(-0.01f, 0.01f, -0.0075f, 0.0075f, 0.01f, 1135);
+  device.Frustum(-0.01f, 0.01f, -0.0075f, 0.0075f, 0.01f, 1135);
   fx::CopyScreen();
   frame.BeginModelView();
-  glBlendFunc(GL_ONE, GL_ONE);
+  device.SetBlendFunc(gfx::Factor::One, gfx::Factor::One);
   for (int layer = 1; layer <= 15; ++layer) {
     // The transforms accumulate: layer i sits at z = -1 + i dz, turned by i angle.
-    glTranslatef(0, 0, dz);
-    glRotatef(angle, 0, 0, 1);
-    glColor3f(r, g, b);
+    device.Translate(0, 0, dz);
+    device.Rotate(angle, 0, 0, 1);
+    device.SetColor(r, g, b);
     fx::DrawQuad({-1, -0.75f, 1, 0.75f}, {0, 0, fx::CopyS(), fx::CopyT()}, -1);
   }
   return 0;

@@ -1,0 +1,555 @@
+// The shader backend: the fixed backend's operations on vertex buffers and one
+// small program, with only what OpenGL 3.3 core, OpenGL ES 3.0 and WebGL 2 all
+// have. The matrix stacks, the current colour and the saved state live here;
+// primitives become triangles, lines or points in one vertex array that is
+// drawn when the state they depend on changes (the twister's thousands of
+// small quads a frame are a handful of draws).
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "gfx.h"
+
+namespace gfx {
+namespace {
+
+// Column-major 4 x 4 matrices in single precision, multiplied as OpenGL's own
+// matrix stacks multiply them.
+struct Mat4 {
+  float m[16];
+};
+
+constexpr Mat4 kIdentity{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+
+Mat4 Multiply(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      r.m[j * 4 + i] = a.m[0 * 4 + i] * b.m[j * 4 + 0] + a.m[1 * 4 + i] * b.m[j * 4 + 1] +
+                       a.m[2 * 4 + i] * b.m[j * 4 + 2] + a.m[3 * 4 + i] * b.m[j * 4 + 3];
+    }
+  }
+  return r;
+}
+
+constexpr int kStackDepth = 32;
+
+class MatrixStack {
+ public:
+  MatrixStack() { stack_[0] = kIdentity; }
+  Mat4& Top() { return stack_[depth_]; }
+  const Mat4& Top() const { return stack_[depth_]; }
+  // Push and pop beyond the stack's ends change nothing, as in OpenGL.
+  void Push() {
+    if (depth_ + 1 < kStackDepth) {
+      stack_[depth_ + 1] = stack_[depth_];
+      ++depth_;
+    }
+  }
+  bool Pop() {
+    if (depth_ == 0) return false;
+    --depth_;
+    return true;
+  }
+
+ private:
+  Mat4 stack_[kStackDepth];
+  int depth_ = 0;
+};
+
+GLenum ToGL(Factor f) {
+  switch (f) {
+    case Factor::Zero: return GL_ZERO;
+    case Factor::One: return GL_ONE;
+    case Factor::SrcAlpha: return GL_SRC_ALPHA;
+    case Factor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case Factor::DstColor: return GL_DST_COLOR;
+  }
+  return GL_ONE;
+}
+
+GLint ToGL(Filter f) { return f == Filter::Nearest ? GL_NEAREST : GL_LINEAR; }
+GLint ToGL(Wrap w) { return w == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+
+void Switch(GLenum capability, bool on) {
+  if (on) {
+    glEnable(capability);
+  } else {
+    glDisable(capability);
+  }
+}
+
+// One vertex as the program reads it.
+struct VertexData {
+  float x, y, z;
+  float s, t;
+  float r, g, b, a;
+};
+
+// What one draw call draws.
+enum class Kind { Triangles, Lines, Points };
+
+// A texture's sampling parameters, as OpenGL starts them.
+struct TextureParams {
+  Filter magnify = Filter::Linear;
+  Filter minify = Filter::Linear;  // OpenGL's own start is a mipmap filter; nothing here uses it
+  Wrap wrap = Wrap::Repeat;
+  bool known = false;  // set through this device
+};
+
+struct SavedState {
+  float color[4];
+  bool texturing, blending, alphaTest, depthTest;
+  Factor source, destination;
+  Matrix matrix;
+  unsigned texture;
+  TextureParams params;
+};
+
+const char* const kVertexShader = R"(
+in vec3 aPosition;
+in vec2 aTexCoord;
+in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vTexCoord;
+out vec4 vColor;
+void main() {
+  vTexCoord = aTexCoord;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+  gl_PointSize = 1.0;
+}
+)";
+
+const char* const kFragmentShader = R"(
+uniform sampler2D uTexture;
+uniform int uTexturing;
+uniform int uAlphaTest;
+in vec2 vTexCoord;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec4 color = vColor;
+  if (uTexturing != 0) color = texture(uTexture, vTexCoord) * color;
+  if (uAlphaTest != 0 && color.a < 0.5) discard;
+  fragColor = color;
+}
+)";
+
+class ShaderDevice final : public Device {
+ public:
+  ~ShaderDevice() override {
+    if (program_) glDeleteProgram(program_);
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  }
+
+  bool Init(std::string* error) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
+    const std::string header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexShader, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header + kFragmentShader, error) : 0;
+    if (!vs || !fs) {
+      if (vs) glDeleteShader(vs);
+      return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, 0, "aPosition");
+    glBindAttribLocation(program_, 1, "aTexCoord");
+    glBindAttribLocation(program_, 2, "aColor");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      if (error) *error = "the shader program does not link: " + ProgramLog();
+      return false;
+    }
+    glUseProgram(program_);
+    matrixUniform_ = glGetUniformLocation(program_, "uMatrix");
+    texturingUniform_ = glGetUniformLocation(program_, "uTexturing");
+    alphaTestUniform_ = glGetUniformLocation(program_, "uAlphaTest");
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glUniform1i(texturingUniform_, 0);
+    glUniform1i(alphaTestUniform_, 0);
+
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(VertexData), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(VertexData), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(VertexData), reinterpret_cast<void*>(5 * sizeof(float)));
+    // Room for a busy frame's batches and the largest oval, so that drawing
+    // never allocates.
+    batch_.reserve(kBatchVertices);
+    primitive_.reserve(4096);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kBatchVertices * sizeof(VertexData)), nullptr, GL_STREAM_DRAW);
+    saved_.reserve(8);
+    if (glGetError() != GL_NO_ERROR) {
+      if (error) *error = "OpenGL reported an error while setting up";
+      return false;
+    }
+    return true;
+  }
+
+  void Reset(int width, int height) override {
+    Flush();
+    glViewport(0, 0, width, height);
+    SelectMatrix(Matrix::Projection);
+    LoadIdentity();
+    Ortho(0, width, height, 0, -1, 1);
+    SelectMatrix(Matrix::ModelView);
+    LoadIdentity();
+    glDisable(GL_SCISSOR_TEST);
+    SetDepthTest(false);
+    glDisable(GL_CULL_FACE);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  }
+
+  void SelectMatrix(Matrix which) override { matrix_ = which; }
+  void LoadIdentity() override { Change() = kIdentity; }
+  void PushMatrix() override { Stack().Push(); }
+  void PopMatrix() override {
+    if (!Stack().Pop()) return;
+    MatricesChanged();
+  }
+  void Ortho(double l, double r, double b, double t, double n, double f) override {
+    const float left = float(l), right = float(r), bottom = float(b), top = float(t), zNear = float(n), zFar = float(f);
+    Mat4 o = kIdentity;
+    o.m[0] = 2.0f / (right - left);
+    o.m[5] = 2.0f / (top - bottom);
+    o.m[10] = -2.0f / (zFar - zNear);
+    o.m[12] = -(right + left) / (right - left);
+    o.m[13] = -(top + bottom) / (top - bottom);
+    o.m[14] = -(zFar + zNear) / (zFar - zNear);
+    MultiplyTop(o);
+  }
+  void Frustum(double l, double r, double b, double t, double n, double f) override {
+    const float left = float(l), right = float(r), bottom = float(b), top = float(t), zNear = float(n), zFar = float(f);
+    Mat4 p{};
+    p.m[0] = (2.0f * zNear) / (right - left);
+    p.m[5] = (2.0f * zNear) / (top - bottom);
+    p.m[8] = (right + left) / (right - left);
+    p.m[9] = (top + bottom) / (top - bottom);
+    p.m[10] = -(zFar + zNear) / (zFar - zNear);
+    p.m[11] = -1.0f;
+    p.m[14] = -(2.0f * zFar * zNear) / (zFar - zNear);
+    MultiplyTop(p);
+  }
+  void Translate(float x, float y, float z) override {
+    float* m = Change().m;
+    m[12] = m[0] * x + m[4] * y + m[8] * z + m[12];
+    m[13] = m[1] * x + m[5] * y + m[9] * z + m[13];
+    m[14] = m[2] * x + m[6] * y + m[10] * z + m[14];
+    m[15] = m[3] * x + m[7] * y + m[11] * z + m[15];
+  }
+  void Rotate(float degrees, float x, float y, float z) override {
+    const float radians = float(double(degrees) * 3.14159265358979323846 / 180.0);
+    const float s = std::sin(radians), c = std::cos(radians);
+    Mat4 r = kIdentity;
+    if (x == 0.0f && y == 0.0f && z != 0.0f) {
+      const float sz = z < 0.0f ? -s : s;
+      r.m[0] = c;
+      r.m[1] = sz;
+      r.m[4] = -sz;
+      r.m[5] = c;
+    } else {
+      const float length = std::sqrt(x * x + y * y + z * z);
+      if (length == 0.0f) return;
+      x /= length, y /= length, z /= length;
+      const float k = 1.0f - c;
+      r.m[0] = x * x * k + c, r.m[4] = x * y * k - z * s, r.m[8] = x * z * k + y * s;
+      r.m[1] = y * x * k + z * s, r.m[5] = y * y * k + c, r.m[9] = y * z * k - x * s;
+      r.m[2] = x * z * k - y * s, r.m[6] = y * z * k + x * s, r.m[10] = z * z * k + c;
+    }
+    MultiplyTop(r);
+  }
+
+  void SetColor(unsigned char r, unsigned char g, unsigned char b, unsigned char a) override {
+    color_[0] = r / 255.0f, color_[1] = g / 255.0f, color_[2] = b / 255.0f, color_[3] = a / 255.0f;
+  }
+  void SetColor(float r, float g, float b) override {
+    // Colours reach the rasteriser clamped to [0, 1], as vertex colours do.
+    color_[0] = Clamp(r), color_[1] = Clamp(g), color_[2] = Clamp(b), color_[3] = 1.0f;
+  }
+
+  void Begin(Primitive primitive) override {
+    begun_ = primitive;
+    primitive_.clear();
+  }
+  void Vertex(float x, float y) override { Vertex(x, y, 0.0f, s_, t_); }
+  void Vertex(float x, float y, float s, float t) override { Vertex(x, y, 0.0f, s, t); }
+  void Vertex(float x, float y, float z, float s, float t) override {
+    s_ = s, t_ = t;  // the current texture coordinates, as glTexCoord leaves them
+    primitive_.push_back(VertexData{x, y, z, s, t, color_[0], color_[1], color_[2], color_[3]});
+  }
+  void End() override {
+    const size_t n = primitive_.size();
+    switch (begun_) {
+      case Primitive::Quads:
+        // Two triangles a quad: (0, 1, 2) and (0, 2, 3).
+        for (size_t q = 0; q + 4 <= n; q += 4) {
+          const VertexData* v = &primitive_[q];
+          Emit(Kind::Triangles, {v[0], v[1], v[2], v[0], v[2], v[3]});
+        }
+        break;
+      case Primitive::Polygon:
+        // A convex polygon as a fan about its first vertex.
+        for (size_t i = 1; i + 1 < n; ++i) Emit(Kind::Triangles, {primitive_[0], primitive_[i], primitive_[i + 1]});
+        break;
+      case Primitive::Lines:
+        for (size_t i = 0; i + 2 <= n; i += 2) Emit(Kind::Lines, {primitive_[i], primitive_[i + 1]});
+        break;
+      case Primitive::Points:
+        for (size_t i = 0; i < n; ++i) Emit(Kind::Points, {primitive_[i]});
+        break;
+    }
+    primitive_.clear();
+  }
+
+  void SetTexturing(bool on) override {
+    if (texturing_ == on) return;
+    Flush();
+    texturing_ = on;
+    UpdateTexturing();
+  }
+  void SetBlending(bool on) override {
+    if (blending_ == on) return;
+    Flush();
+    blending_ = on;
+    Switch(GL_BLEND, on);
+  }
+  void SetBlendFunc(Factor source, Factor destination) override {
+    if (source_ == source && destination_ == destination) return;
+    Flush();
+    source_ = source, destination_ = destination;
+    glBlendFunc(ToGL(source), ToGL(destination));
+  }
+  void SetAlphaTest(bool on) override {
+    if (alphaTest_ == on) return;
+    Flush();
+    alphaTest_ = on;
+    glUniform1i(alphaTestUniform_, on ? 1 : 0);
+  }
+  void SetDepthTest(bool on) override {
+    if (depthTest_ == on) return;
+    Flush();
+    depthTest_ = on;
+    Switch(GL_DEPTH_TEST, on);
+  }
+
+  void PushState() override {
+    saved_.push_back(SavedState{{color_[0], color_[1], color_[2], color_[3]},
+                                texturing_,
+                                blending_,
+                                alphaTest_,
+                                depthTest_,
+                                source_,
+                                destination_,
+                                matrix_,
+                                texture_,
+                                Params(texture_)});
+  }
+  void PopState() override {
+    if (saved_.empty()) return;
+    const SavedState s = saved_.back();
+    saved_.pop_back();
+    std::copy_n(s.color, 4, color_);
+    SetTexturing(s.texturing);
+    SetBlending(s.blending);
+    SetAlphaTest(s.alphaTest);
+    SetDepthTest(s.depthTest);
+    SetBlendFunc(s.source, s.destination);
+    matrix_ = s.matrix;
+    BindTexture(s.texture);
+    // The saved binding's parameters come back with it.
+    if (s.texture && s.params.known) {
+      const TextureParams now = Params(s.texture);
+      if (now.magnify != s.params.magnify || now.minify != s.params.minify) {
+        SetTextureFilter(s.params.magnify, s.params.minify);
+      }
+      if (now.wrap != s.params.wrap) SetTextureWrap(s.params.wrap);
+    }
+  }
+
+  void SetClearColor(float r, float g, float b) override { glClearColor(r, g, b, 1.0f); }
+  void Clear() override {
+    Flush();
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+
+  unsigned CreateTexture() override {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return name;
+  }
+  void BindTexture(unsigned texture) override {
+    if (texture_ == texture) return;
+    Flush();
+    texture_ = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    UpdateTexturing();
+  }
+  void SetTextureFilter(Filter magnify, Filter minify) override {
+    Flush();
+    TextureParams& p = Params(texture_);
+    p.magnify = magnify, p.minify = minify, p.known = true;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, ToGL(magnify));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, ToGL(minify));
+  }
+  void SetMagnifyFilter(Filter magnify) override { SetTextureFilter(magnify, Params(texture_).minify); }
+  void SetTextureWrap(Wrap wrap) override {
+    Flush();
+    TextureParams& p = Params(texture_);
+    p.wrap = wrap, p.known = true;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, ToGL(wrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, ToGL(wrap));
+  }
+  bool TextureSizeAccepted(int w, int h) override {
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    return w > 0 && h > 0 && w <= max && h <= max;
+  }
+  void TextureImage(int w, int h, const unsigned char* rgba) override {
+    Flush();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
+  void CopyTargetImage(int w, int h) override {
+    Flush();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
+  void CopyToTexture(int x, int y, int w, int h) override {
+    Flush();
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+  }
+
+  void Flush() override {
+    if (batch_.empty()) return;
+    if (matricesDirty_) {
+      const Mat4 both = Multiply(projection_.Top(), modelView_.Top());
+      glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, both.m);
+      matricesDirty_ = false;
+    }
+    // A fresh store each time, so the driver need not wait for the last draw.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kBatchVertices * sizeof(VertexData)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(batch_.size() * sizeof(VertexData)), batch_.data());
+    const GLenum mode = kind_ == Kind::Triangles ? GL_TRIANGLES : kind_ == Kind::Lines ? GL_LINES : GL_POINTS;
+    glDrawArrays(mode, 0, GLsizei(batch_.size()));
+    batch_.clear();
+  }
+
+ private:
+  static constexpr size_t kBatchVertices = 1 << 16;
+
+  static float Clamp(float v) { return v > 1.0f ? 1.0f : v >= 0.0f ? v : 0.0f; }
+
+  GLuint Compile(GLenum type, const std::string& source, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled) return shader;
+    if (error) {
+      char log[1024] = {};
+      glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+      *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    }
+    glDeleteShader(shader);
+    return 0;
+  }
+
+  std::string ProgramLog() const {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    return log;
+  }
+
+  // Texturing with no texture bound draws untextured, as with an incomplete
+  // texture in the fixed pipeline.
+  void UpdateTexturing() {
+    const int on = texturing_ && texture_ != 0 ? 1 : 0;
+    if (on == texturingSet_) return;
+    glUniform1i(texturingUniform_, on);
+    texturingSet_ = on;
+  }
+
+  MatrixStack& Stack() { return matrix_ == Matrix::Projection ? projection_ : modelView_; }
+  // The selected stack's top, about to change: what is batched is drawn first.
+  Mat4& Change() {
+    MatricesChanged();
+    return Stack().Top();
+  }
+  void MatricesChanged() {
+    Flush();
+    matricesDirty_ = true;
+  }
+  void MultiplyTop(const Mat4& by) {
+    Mat4& top = Change();
+    top = Multiply(top, by);
+  }
+
+  TextureParams& Params(unsigned texture) {
+    if (texture >= params_.size()) params_.resize(std::max<size_t>(texture + 1, 64));
+    return params_[texture];
+  }
+
+  void Emit(Kind kind, std::initializer_list<VertexData> vertices) {
+    if (kind != kind_ || batch_.size() + vertices.size() > kBatchVertices) {
+      Flush();
+      kind_ = kind;
+    }
+    batch_.insert(batch_.end(), vertices);
+  }
+
+  GLuint program_ = 0, buffer_ = 0, vertexArray_ = 0;
+  GLint matrixUniform_ = -1, texturingUniform_ = -1, alphaTestUniform_ = -1;
+
+  MatrixStack projection_, modelView_;
+  Matrix matrix_ = Matrix::ModelView;
+  bool matricesDirty_ = true;
+
+  float color_[4] = {1, 1, 1, 1};
+  float s_ = 0, t_ = 0;
+  int texturingSet_ = 0;
+  bool texturing_ = false, blending_ = false, alphaTest_ = false, depthTest_ = false;
+  Factor source_ = Factor::One, destination_ = Factor::Zero;
+  unsigned texture_ = 0;
+  std::vector<TextureParams> params_;
+  std::vector<SavedState> saved_;
+
+  Primitive begun_ = Primitive::Quads;
+  std::vector<VertexData> primitive_;
+  Kind kind_ = Kind::Triangles;
+  std::vector<VertexData> batch_;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> MakeShaderDevice(std::string* error) {
+  auto device = std::make_unique<ShaderDevice>();
+  if (!device->Init(error)) return nullptr;
+  return device;
+}
+
+}  // namespace gfx
