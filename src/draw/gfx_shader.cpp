@@ -57,10 +57,9 @@ class MatrixStack {
       ++depth_;
     }
   }
-  bool Pop() {
-    if (depth_ == 0) return false;
-    --depth_;
-    return true;
+  bool CanPop() const { return depth_ > 0; }
+  void Pop() {
+    if (depth_ > 0) --depth_;
   }
 
  private:
@@ -122,12 +121,24 @@ in vec3 aPosition;
 in vec2 aTexCoord;
 in vec4 aColor;
 uniform mat4 uMatrix;
+uniform vec2 uHalfViewport;  // half the viewport's size in pixels
+uniform int uPoints;
 out vec2 vTexCoord;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour a primitive: exactly the colour given
 void main() {
   vTexCoord = aTexCoord;
   vColor = aColor;
-  gl_Position = uMatrix * vec4(aPosition, 1.0);
+  vec4 clip = uMatrix * vec4(aPosition, 1.0);
+  if (uPoints != 0) {
+    // A one-pixel point lights the pixel its window position falls in, also
+    // when that position lies on a border between pixels: moved to the centre
+    // of that pixel, the point sprite covers exactly it. The position is first
+    // rounded to the rasteriser's grid of 1/256 pixel.
+    vec2 window = (clip.xy / clip.w) * uHalfViewport + uHalfViewport;
+    vec2 pixel = floor(floor(window * 256.0 + 0.5) / 256.0);
+    clip.xy = ((pixel + 0.5 - uHalfViewport) / uHalfViewport) * clip.w;
+  }
+  gl_Position = clip;
   gl_PointSize = 1.0;
 }
 )";
@@ -137,7 +148,7 @@ uniform sampler2D uTexture;
 uniform int uTexturing;
 uniform int uAlphaTest;
 in vec2 vTexCoord;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec4 color = vColor;
@@ -184,9 +195,12 @@ class ShaderDevice final : public Device {
     matrixUniform_ = glGetUniformLocation(program_, "uMatrix");
     texturingUniform_ = glGetUniformLocation(program_, "uTexturing");
     alphaTestUniform_ = glGetUniformLocation(program_, "uAlphaTest");
+    pointsUniform_ = glGetUniformLocation(program_, "uPoints");
+    halfViewportUniform_ = glGetUniformLocation(program_, "uHalfViewport");
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
     glUniform1i(texturingUniform_, 0);
     glUniform1i(alphaTestUniform_, 0);
+    glUniform1i(pointsUniform_, 0);
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -214,6 +228,7 @@ class ShaderDevice final : public Device {
   void Reset(int width, int height) override {
     Flush();
     glViewport(0, 0, width, height);
+    glUniform2f(halfViewportUniform_, width * 0.5f, height * 0.5f);
     SelectMatrix(Matrix::Projection);
     LoadIdentity();
     Ortho(0, width, height, 0, -1, 1);
@@ -229,8 +244,9 @@ class ShaderDevice final : public Device {
   void LoadIdentity() override { Change() = kIdentity; }
   void PushMatrix() override { Stack().Push(); }
   void PopMatrix() override {
-    if (!Stack().Pop()) return;
-    MatricesChanged();
+    if (!Stack().CanPop()) return;
+    MatricesChanged();  // what is batched is drawn with the matrix it was given
+    Stack().Pop();
   }
   void Ortho(double l, double r, double b, double t, double n, double f) override {
     const float left = float(l), right = float(r), bottom = float(b), top = float(t), zNear = float(n), zFar = float(f);
@@ -306,10 +322,10 @@ class ShaderDevice final : public Device {
     const size_t n = primitive_.size();
     switch (begun_) {
       case Primitive::Quads:
-        // Two triangles a quad: (0, 1, 2) and (0, 2, 3).
+        // Two triangles a quad: (0, 1, 3) and (1, 2, 3).
         for (size_t q = 0; q + 4 <= n; q += 4) {
           const VertexData* v = &primitive_[q];
-          Emit(Kind::Triangles, {v[0], v[1], v[2], v[0], v[2], v[3]});
+          Emit(Kind::Triangles, {v[0], v[1], v[3], v[1], v[2], v[3]});
         }
         break;
       case Primitive::Polygon:
@@ -452,6 +468,11 @@ class ShaderDevice final : public Device {
     // A fresh store each time, so the driver need not wait for the last draw.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kBatchVertices * sizeof(VertexData)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(batch_.size() * sizeof(VertexData)), batch_.data());
+    const int points = kind_ == Kind::Points ? 1 : 0;
+    if (points != pointsSet_) {
+      glUniform1i(pointsUniform_, points);
+      pointsSet_ = points;
+    }
     const GLenum mode = kind_ == Kind::Triangles ? GL_TRIANGLES : kind_ == Kind::Lines ? GL_LINES : GL_POINTS;
     glDrawArrays(mode, 0, GLsizei(batch_.size()));
     batch_.clear();
@@ -523,7 +544,9 @@ class ShaderDevice final : public Device {
   }
 
   GLuint program_ = 0, buffer_ = 0, vertexArray_ = 0;
-  GLint matrixUniform_ = -1, texturingUniform_ = -1, alphaTestUniform_ = -1;
+  GLint matrixUniform_ = -1, texturingUniform_ = -1, alphaTestUniform_ = -1, pointsUniform_ = -1,
+        halfViewportUniform_ = -1;
+  int pointsSet_ = 0;
 
   MatrixStack projection_, modelView_;
   Matrix matrix_ = Matrix::ModelView;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "draw/gfx.h"
 #include "support/hooks.h"
 
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {
@@ -30,6 +31,9 @@ void OpenHeadlessDisplay() {
 PlatformHooks TestHooks() {
   PlatformHooks hooks;
   hooks.headless = true;
+  // The suite runs the drawing tests once on each backend.
+  const char* gl = std::getenv("DEMO_GL");
+  if (gl && std::string(gl) == "shader") hooks.gl = GLBackend::Shader;
   hooks.silentAudio = true;
   return hooks;
 }
@@ -44,6 +48,7 @@ void DisplayTest::SetUp() {
 void DisplayTest::TearDown() { SetPlatformHooks(TestHooks()); }
 
 Rgb PixelAt(int x, int y) {
+  gfx::Current().Flush();
   unsigned char p[3] = {0, 0, 0};
   glReadPixels(x, 599 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
   return Rgb{p[0], p[1], p[2]};

@@ -38,6 +38,7 @@ CaptureResult RunCapture(const CaptureHooks& hooks) {
   CaptureResult result;
   PlatformHooks platform;
   platform.headless = true;
+  platform.gl = hooks.gl;
   platform.silentAudio = true;  // the capture plays no sound; the video muxes the music itself
   platform.escapeHits = [] { return 0; };
   // Frame k shows the demo at FrameTime(k): the clock read while frame k + 1

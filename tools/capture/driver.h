@@ -28,6 +28,7 @@ struct CaptureHooks {
   std::function<void(long)> onFrameDone;           // frame k's work is over: its Flip has ended
   long stopAfter = -1;                             // end the run once this frame is done; -1 runs it all
   std::function<bool(long)> skip;                  // frames for which it is true run but are not drawn
+  GLBackend gl = GLBackend::Fixed;                 // the drawing backend
 };
 
 // Frames drawn before each one asked for when fast-forwarding.

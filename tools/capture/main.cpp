@@ -65,6 +65,7 @@ int RunVideo(const Options& options) {
   if (ffmpeg.empty()) return Fail("cannot write a video: the ffmpeg program is not on PATH (Debian: apt install ffmpeg)");
   VideoWriter writer;
   CaptureHooks hooks;
+  hooks.gl = options.gl;
   hooks.stopAfter = options.until >= 0 ? LastFrameAtOrBefore(options.until) : -1;
   hooks.onStarted = [&] {
     const PcmData* music = demo.music ? &demo.music->pcm : nullptr;
@@ -96,6 +97,7 @@ int RunStills(const Options& options) {
   std::sort(wanted.begin(), wanted.end());
   size_t next = 0;
   CaptureHooks hooks;
+  hooks.gl = options.gl;
   hooks.stopAfter = wanted.back().first;
   std::vector<long> frames;
   for (const auto& w : wanted) frames.push_back(w.first);
@@ -114,6 +116,7 @@ int RunStills(const Options& options) {
 
 int RunFrames(const Options& options) {
   CaptureHooks hooks;
+  hooks.gl = options.gl;
   hooks.stopAfter = options.last;
   const long first = options.first;
   hooks.skip = [first](long flip) { return flip < first - kFastForwardMargin; };
@@ -131,6 +134,7 @@ int RunFrames(const Options& options) {
 int RunBench(const Options& options, double launched) {
   Bench bench(launched);
   CaptureHooks hooks;
+  hooks.gl = options.gl;
   hooks.stopAfter = options.until >= 0 ? LastFrameAtOrBefore(options.until) : -1;
   hooks.onStarted = [&] { bench.Start(); };
   hooks.onScene = [&](int scene) { bench.SceneStarts(scene); };

@@ -57,6 +57,7 @@ const char* UsageText() {
          "       demo-capture --frames A-B --out DIR\n"
          "       demo-capture --bench [--until MS]\n"
          "       demo-capture --help\n"
+         "  each of the first four with [--gl fixed|shader]\n"
          "\n"
          "Runs the demo headless on a virtual 60 Hz clock: frame k (k = 1, 2, ...) is the\n"
          "picture of the k-th Flip and its time is floor(k * 1000 / 60) ms, so every run\n"
@@ -70,12 +71,15 @@ const char* UsageText() {
          "  --frames A-B    DIR/fNNNNN.png for each frame from A to B\n"
          "  --out DIR       where the PNGs go (created when missing)\n"
          "  --bench         render without writing; print frame times per scene, frames\n"
-         "                  per second, the start-up split and the renderer\n";
+         "                  per second, the start-up split and the renderer\n"
+         "  --gl BACKEND    draw through OpenGL's fixed-function pipeline (fixed, the\n"
+         "                  default, as the demo does) or through shaders on an OpenGL\n"
+         "                  3.3 core context (shader); both give the same pictures\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   options = Options();
-  bool haveMode = false, haveOut = false, haveUntil = false;
+  bool haveMode = false, haveOut = false, haveUntil = false, haveGl = false;
   auto setMode = [&](Mode mode, const std::string& flag) {
     if (haveMode) {
       error = "only one of --video, --stills, --frames, --bench and --help may be given (" + flag + ")";
@@ -92,7 +96,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       return true;
     }
     const bool takesValue = flag == "--video" || flag == "--stills" || flag == "--frames" || flag == "--out" ||
-                            flag == "--until";
+                            flag == "--until" || flag == "--gl";
     if (flag == "--bench") {
       if (!setMode(Mode::Bench, flag)) return false;
       continue;
@@ -124,6 +128,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       }
       haveOut = true;
       options.out = value;
+    } else if (flag == "--gl") {
+      if (haveGl || (value != "fixed" && value != "shader")) {
+        error = haveGl ? "--gl given twice" : "--gl wants fixed or shader (got '" + value + "')";
+        return false;
+      }
+      haveGl = true;
+      options.gl = value == "shader" ? GLBackend::Shader : GLBackend::Fixed;
     } else {
       if (haveUntil || !ParseCount(value, 99999999, options.until)) {
         error = haveUntil ? "--until given twice" : "--until wants a time in milliseconds (got '" + value + "')";

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/platform.h"
+
 enum class Mode { Video, Stills, Frames, Bench, Help };
 
 struct Options {
@@ -13,6 +15,7 @@ struct Options {
   long first = 0, last = 0;    // --frames A-B
   std::string out;             // --out DIR
   long until = -1;             // --until MS; -1 for the whole demo
+  GLBackend gl = GLBackend::Fixed;  // --gl fixed|shader
 };
 
 // Parse argv into options; false with a one-line reason on a bad command line.
