@@ -1,8 +1,10 @@
 # Writes the CTest file of one GoogleTest executable: one test for each of its
 # suites (fixtures), run in one process with --gtest_filter=Suite.*, or one
-# for each test where PER_TEST is on. Run after every build of the executable:
+# for each test where PER_TEST is on. With BOTH_BACKENDS on, each suite runs a
+# second time on the shader backend, as SuiteOnShaders. Run after every build
+# of the executable:
 #   cmake -D EXE=... -D OUT=... -D LABEL=... [-D PER_TEST=ON] [-D SERIAL=ON]
-#         [-D RUNNER=wrapper] -P suites.cmake
+#         [-D BOTH_BACKENDS=ON] [-D RUNNER=wrapper] -P suites.cmake
 set(runner)
 if(RUNNER)
   separate_arguments(runner UNIX_COMMAND "${RUNNER}")
@@ -31,18 +33,30 @@ foreach(part IN LISTS runner)
   string(APPEND quoted_runner " [==[${part}]==]")
 endforeach()
 set(script "# Generated from ${EXE}\n")
-foreach(name IN LISTS names)
-  set(filter "${name}")
-  if(NOT PER_TEST)
-    set(filter "${name}.*")
-  endif()
-  string(APPEND script "add_test([==[${name}]==]${quoted_runner} [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
-  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} "
-                       "ENVIRONMENT SDL_AUDIODRIVER=dummy TIMEOUT 300")
-  if(SERIAL)
-    string(APPEND script " RUN_SERIAL ON")
-  endif()
-  string(APPEND script ")\n")
+set(backends fixed)
+if(BOTH_BACKENDS)
+  list(APPEND backends shader)
+endif()
+foreach(backend IN LISTS backends)
+  foreach(name IN LISTS names)
+    set(filter "${name}")
+    if(NOT PER_TEST)
+      set(filter "${name}.*")
+    endif()
+    set(test "${name}")
+    set(environment "SDL_AUDIODRIVER=dummy")
+    if(backend STREQUAL "shader")
+      set(test "${name}OnShaders")
+      set(environment "SDL_AUDIODRIVER=dummy;DEMO_GL=shader")
+    endif()
+    string(APPEND script "add_test([==[${test}]==]${quoted_runner} [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
+    string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES LABELS ${LABEL} "
+                         "ENVIRONMENT [==[${environment}]==] TIMEOUT 300")
+    if(SERIAL)
+      string(APPEND script " RUN_SERIAL ON")
+    endif()
+    string(APPEND script ")\n")
+  endforeach()
 endforeach()
 if(NOT names)
   message(FATAL_ERROR "${EXE} lists no tests")

@@ -374,6 +374,13 @@ class ShaderDevice final : public Device {
   }
 
   void PushState() override {
+    // The binding is taken from OpenGL itself, in case a caller bound a
+    // texture directly (after a Flush, as it must).
+    Flush();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    texture_ = unsigned(bound);
+    UpdateTexturing();
     saved_.push_back(SavedState{{color_[0], color_[1], color_[2], color_[3]},
                                 texturing_,
                                 blending_,
@@ -451,6 +458,7 @@ class ShaderDevice final : public Device {
   }
   void CopyTargetImage(int w, int h) override {
     Flush();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   }
   void CopyToTexture(int x, int y, int w, int h) override {

@@ -98,6 +98,7 @@ int OvalVertices(float w, float h) {
 }
 
 TEST_F(PrimitivesTest, OvalVertexCountGrowsWithItsSize) {
+  SKIP_ON_SHADER_BACKEND();
   EXPECT_EQ(OvalVertices(10, 10), 12);
   EXPECT_EQ(OvalVertices(30, 20), 24);
   EXPECT_EQ(OvalVertices(100, 100), 100);

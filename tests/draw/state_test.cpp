@@ -24,6 +24,7 @@ GLColor CurrentColor() {
 class StateTest : public DisplayTest {};
 
 TEST_F(StateTest, StartValuesMatchAFreshDisplay) {
+  SKIP_ON_SHADER_BACKEND();
   const TDrawState& s = DrawState();
   EXPECT_EQ(s.color_red, 255);
   EXPECT_EQ(s.color_alpha, 1.0f);
@@ -38,6 +39,7 @@ TEST_F(StateTest, StartValuesMatchAFreshDisplay) {
 }
 
 TEST_F(StateTest, ColourIsStoredAsPassedAndClampedForDrawing) {
+  SKIP_ON_SHADER_BACKEND();
   SetColor(300, -5, 128);
   EXPECT_EQ(DrawState().color_red, 300);
   EXPECT_EQ(DrawState().color_green, -5);
@@ -51,6 +53,7 @@ TEST_F(StateTest, ColourIsStoredAsPassedAndClampedForDrawing) {
 }
 
 TEST_F(StateTest, AlphaByteIsTheTruncatedClampedAlpha) {
+  SKIP_ON_SHADER_BACKEND();
   const struct {
     float alpha;
     int byte;
@@ -85,6 +88,7 @@ TEST_F(StateTest, ClearColourIsClampedAndCleared) {
 }
 
 TEST_F(StateTest, BlendModesApplyTheirOpenGLState) {
+  SKIP_ON_SHADER_BACKEND();
   const struct {
     int mode;
     bool blend, alphaTest;
@@ -113,6 +117,7 @@ TEST_F(StateTest, BlendModesApplyTheirOpenGLState) {
 }
 
 TEST_F(StateTest, RepeatedBlendModeMakesNoOpenGLCall) {
+  SKIP_ON_SHADER_BACKEND();
   SetBlend(3);
   glDisable(GL_BLEND);  // behind the layer's back
   SetBlend(3);

@@ -84,6 +84,7 @@ class EffectFrameTest : public FxTest {
 };
 
 TEST_F(EffectFrameTest, SetsUpTheFrameAndRestoresEverythingOnLeavingTheScope) {
+  SKIP_ON_SHADER_BACKEND();
   for (bool blend : {false, true})
     for (bool modelView : {false, true}) {
       SCOPED_TRACE(testing::Message() << "blend " << blend << ", model-view pushed " << modelView);

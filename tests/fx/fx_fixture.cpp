@@ -52,14 +52,19 @@ Rgb Texels::At(int x, int y) const {
   return Rgb{p[0], p[1], p[2]};
 }
 
+BoundTexture::BoundTexture(unsigned texture) {
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &before_);
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+BoundTexture::~BoundTexture() { glBindTexture(GL_TEXTURE_2D, GLuint(before_)); }
+
 Texels ReadTexture(unsigned texture) {
   Texels t;
-  glPushAttrib(GL_TEXTURE_BIT);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  const BoundTexture bound(texture);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &t.width);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &t.height);
   t.rgba.resize(size_t(t.width) * t.height * 4);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
-  glPopAttrib();
   return t;
 }

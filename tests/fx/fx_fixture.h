@@ -32,6 +32,19 @@ void DrawGradient(int top = 255);
 // The pixel at (x, y) of a snapshot, counted from the top-left corner.
 Rgb At(const std::vector<unsigned char>& rgb, int x, int y);
 
+// Binds a texture for reading it, and binds back the one bound before
+// (OpenGL's attribute stack, which would do it, is not in a core context).
+class BoundTexture {
+ public:
+  explicit BoundTexture(unsigned texture);
+  ~BoundTexture();
+  BoundTexture(const BoundTexture&) = delete;
+  BoundTexture& operator=(const BoundTexture&) = delete;
+
+ private:
+  GLint before_ = 0;
+};
+
 // Every texel of level 0 of a texture, row 0 first (the bottom of a copy).
 struct Texels {
   int width = 0, height = 0;

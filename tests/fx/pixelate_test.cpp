@@ -10,10 +10,8 @@ class PixelateTest : public FxTest {};
 
 GLint MagFilter(unsigned texture) {
   GLint filter = 0;
-  glPushAttrib(GL_TEXTURE_BIT);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  const BoundTexture bound(texture);
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
-  glPopAttrib();
   return filter;
 }
 

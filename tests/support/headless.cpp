@@ -47,6 +47,8 @@ void DisplayTest::SetUp() {
 
 void DisplayTest::TearDown() { SetPlatformHooks(TestHooks()); }
 
+bool ShaderBackend() { return CurrentPlatformHooks().gl == GLBackend::Shader; }
+
 Rgb PixelAt(int x, int y) {
   gfx::Current().Flush();
   unsigned char p[3] = {0, 0, 0};

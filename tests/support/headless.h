@@ -31,6 +31,12 @@ class DisplayTest : public ::testing::Test {
   void TearDown() override;
 };
 
+// True when the display draws through the shader backend (DEMO_GL=shader);
+// tests that read the fixed-function pipeline's own state skip then.
+bool ShaderBackend();
+#define SKIP_ON_SHADER_BACKEND() \
+  if (ShaderBackend()) GTEST_SKIP() << "reads the fixed-function pipeline's own state"
+
 // The pixel at (x, y), counted from the top-left corner of the target.
 Rgb PixelAt(int x, int y);
 // The whole target, rows top to bottom.
