@@ -53,7 +53,8 @@ class Device {
   virtual void SetColor(unsigned char r, unsigned char g, unsigned char b, unsigned char a) = 0;
   virtual void SetColor(float r, float g, float b) = 0;
 
-  // Primitives between Begin and End, each vertex in the current colour.
+  // Primitives between Begin and End, each vertex in the current colour. The
+  // colour stays the same from Begin to End: one colour a primitive.
   virtual void Begin(Primitive primitive) = 0;
   virtual void Vertex(float x, float y) = 0;                             // untextured
   virtual void Vertex(float x, float y, float s, float t) = 0;           // textured, z = 0

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -89,15 +90,17 @@ void Switch(GLenum capability, bool on) {
   }
 }
 
-// One vertex as the program reads it.
+// One vertex as the programs read it.
 struct VertexData {
   float x, y, z;
   float s, t;
   float r, g, b, a;
+  float point;  // 0: a plain vertex; 1 and 2: the start and end of a point drawn as a line
 };
 
-// What one draw call draws.
-enum class Kind { Triangles, Lines, Points };
+// What one draw call draws: triangles, or lines and points (a point is a
+// one-pixel line, so the twister's lines and their last pixels are one draw).
+enum class Kind { Triangles, Lines };
 
 // A texture's sampling parameters, as OpenGL starts them.
 struct TextureParams {
@@ -116,52 +119,65 @@ struct SavedState {
   TextureParams params;
 };
 
+// The programs' source. TEXTURING and ALPHA_TEST are defined to 0 or 1: one
+// program for each of the four states, each as simple as the state allows.
 const char* const kVertexShader = R"(
 in vec3 aPosition;
 in vec2 aTexCoord;
 in vec4 aColor;
+in float aPoint;
 uniform mat4 uMatrix;
 uniform vec2 uHalfViewport;  // half the viewport's size in pixels
-uniform int uPoints;
 out vec2 vTexCoord;
 flat out vec4 vColor;  // one colour a primitive: exactly the colour given
 void main() {
   vTexCoord = aTexCoord;
   vColor = aColor;
   vec4 clip = uMatrix * vec4(aPosition, 1.0);
-  if (uPoints != 0) {
-    // A one-pixel point lights the pixel its window position falls in, also
-    // when that position lies on a border between pixels: moved to the centre
-    // of that pixel, the point sprite covers exactly it. The position is first
-    // rounded to the rasteriser's grid of 1/256 pixel.
+  if (aPoint != 0.0) {
+    // A one-pixel point lights the pixel its window position falls in (the
+    // position rounded to the rasteriser's grid of 1/256 pixel), also on a
+    // border between pixels. It is drawn as a line from that pixel's centre
+    // to the next one's, which lights exactly that pixel.
     vec2 window = (clip.xy / clip.w) * uHalfViewport + uHalfViewport;
-    vec2 pixel = floor(floor(window * 256.0 + 0.5) / 256.0);
-    clip.xy = ((pixel + 0.5 - uHalfViewport) / uHalfViewport) * clip.w;
+    vec2 centre = floor(floor(window * 256.0 + 0.5) / 256.0) + 0.5;
+    if (aPoint > 1.5) centre.x += 1.0;
+    clip.xy = ((centre - uHalfViewport) / uHalfViewport) * clip.w;
   }
   gl_Position = clip;
-  gl_PointSize = 1.0;
 }
 )";
 
 const char* const kFragmentShader = R"(
 uniform sampler2D uTexture;
-uniform int uTexturing;
-uniform int uAlphaTest;
 in vec2 vTexCoord;
 flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
+#if TEXTURING
+  vec4 color = texture(uTexture, vTexCoord) * vColor;
+#else
   vec4 color = vColor;
-  if (uTexturing != 0) color = texture(uTexture, vTexCoord) * color;
-  if (uAlphaTest != 0 && color.a < 0.5) discard;
+#endif
+#if ALPHA_TEST
+  if (color.a < 0.5) discard;
+#endif
   fragColor = color;
 }
 )";
 
+// One program and what it was last given.
+struct Program {
+  GLuint name = 0;
+  GLint matrix = -1, halfViewport = -1;
+  unsigned matrixVersion = 0, viewportVersion = 0;
+};
+
 class ShaderDevice final : public Device {
  public:
   ~ShaderDevice() override {
-    if (program_) glDeleteProgram(program_);
+    for (Program& p : programs_)
+      if (p.name) glDeleteProgram(p.name);
     if (buffer_) glDeleteBuffers(1, &buffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   }
@@ -170,53 +186,31 @@ class ShaderDevice final : public Device {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
     const std::string header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexShader, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header + kFragmentShader, error) : 0;
-    if (!vs || !fs) {
-      if (vs) glDeleteShader(vs);
-      return false;
+    for (int variant = 0; variant < 4; ++variant) {
+      const std::string defines = std::string("#define TEXTURING ") + (variant & 1 ? "1" : "0") +
+                                  "\n#define ALPHA_TEST " + (variant & 2 ? "1" : "0") + "\n";
+      if (!Link(programs_[variant], header + kVertexShader, header + defines + kFragmentShader, error)) return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "aPosition");
-    glBindAttribLocation(program_, 1, "aTexCoord");
-    glBindAttribLocation(program_, 2, "aColor");
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-      if (error) *error = "the shader program does not link: " + ProgramLog();
-      return false;
-    }
-    glUseProgram(program_);
-    matrixUniform_ = glGetUniformLocation(program_, "uMatrix");
-    texturingUniform_ = glGetUniformLocation(program_, "uTexturing");
-    alphaTestUniform_ = glGetUniformLocation(program_, "uAlphaTest");
-    pointsUniform_ = glGetUniformLocation(program_, "uPoints");
-    halfViewportUniform_ = glGetUniformLocation(program_, "uHalfViewport");
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-    glUniform1i(texturingUniform_, 0);
-    glUniform1i(alphaTestUniform_, 0);
-    glUniform1i(pointsUniform_, 0);
-
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(VertexData), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(VertexData), reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(VertexData), reinterpret_cast<void*>(5 * sizeof(float)));
+    const struct {
+      GLint size;
+      size_t offset;
+    } attributes[] = {{3, offsetof(VertexData, x)},
+                      {2, offsetof(VertexData, s)},
+                      {4, offsetof(VertexData, r)},
+                      {1, offsetof(VertexData, point)}};
+    for (GLuint i = 0; i < 4; ++i) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(VertexData),
+                            reinterpret_cast<void*>(attributes[i].offset));
+    }
     // Room for a busy frame's batches and the largest oval, so that drawing
     // never allocates.
     batch_.reserve(kBatchVertices);
     primitive_.reserve(4096);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kBatchVertices * sizeof(VertexData)), nullptr, GL_STREAM_DRAW);
     saved_.reserve(8);
     if (glGetError() != GL_NO_ERROR) {
       if (error) *error = "OpenGL reported an error while setting up";
@@ -228,7 +222,8 @@ class ShaderDevice final : public Device {
   void Reset(int width, int height) override {
     Flush();
     glViewport(0, 0, width, height);
-    glUniform2f(halfViewportUniform_, width * 0.5f, height * 0.5f);
+    halfViewport_[0] = width * 0.5f, halfViewport_[1] = height * 0.5f;
+    ++viewportVersion_;
     SelectMatrix(Matrix::Projection);
     LoadIdentity();
     Ortho(0, width, height, 0, -1, 1);
@@ -316,7 +311,7 @@ class ShaderDevice final : public Device {
   void Vertex(float x, float y, float s, float t) override { Vertex(x, y, 0.0f, s, t); }
   void Vertex(float x, float y, float z, float s, float t) override {
     s_ = s, t_ = t;  // the current texture coordinates, as glTexCoord leaves them
-    primitive_.push_back(VertexData{x, y, z, s, t, color_[0], color_[1], color_[2], color_[3]});
+    primitive_.push_back(VertexData{x, y, z, s, t, color_[0], color_[1], color_[2], color_[3], 0.0f});
   }
   void End() override {
     const size_t n = primitive_.size();
@@ -336,7 +331,11 @@ class ShaderDevice final : public Device {
         for (size_t i = 0; i + 2 <= n; i += 2) Emit(Kind::Lines, {primitive_[i], primitive_[i + 1]});
         break;
       case Primitive::Points:
-        for (size_t i = 0; i < n; ++i) Emit(Kind::Points, {primitive_[i]});
+        for (size_t i = 0; i < n; ++i) {
+          VertexData from = primitive_[i], to = primitive_[i];
+          from.point = 1.0f, to.point = 2.0f;
+          Emit(Kind::Lines, {from, to});
+        }
         break;
     }
     primitive_.clear();
@@ -346,7 +345,6 @@ class ShaderDevice final : public Device {
     if (texturing_ == on) return;
     Flush();
     texturing_ = on;
-    UpdateTexturing();
   }
   void SetBlending(bool on) override {
     if (blending_ == on) return;
@@ -364,7 +362,6 @@ class ShaderDevice final : public Device {
     if (alphaTest_ == on) return;
     Flush();
     alphaTest_ = on;
-    glUniform1i(alphaTestUniform_, on ? 1 : 0);
   }
   void SetDepthTest(bool on) override {
     if (depthTest_ == on) return;
@@ -380,7 +377,6 @@ class ShaderDevice final : public Device {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     texture_ = unsigned(bound);
-    UpdateTexturing();
     saved_.push_back(SavedState{{color_[0], color_[1], color_[2], color_[3]},
                                 texturing_,
                                 blending_,
@@ -430,7 +426,6 @@ class ShaderDevice final : public Device {
     Flush();
     texture_ = texture;
     glBindTexture(GL_TEXTURE_2D, texture);
-    UpdateTexturing();
   }
   void SetTextureFilter(Filter magnify, Filter minify) override {
     Flush();
@@ -468,21 +463,27 @@ class ShaderDevice final : public Device {
 
   void Flush() override {
     if (batch_.empty()) return;
-    if (matricesDirty_) {
+    // Texturing with no texture bound draws untextured, as with an incomplete
+    // texture in the fixed pipeline.
+    const int variant = (texturing_ && texture_ != 0 ? 1 : 0) | (alphaTest_ ? 2 : 0);
+    Program& program = programs_[variant];
+    if (variant != inUse_) {
+      glUseProgram(program.name);
+      inUse_ = variant;
+    }
+    if (program.matrixVersion != matrixVersion_) {
       const Mat4 both = Multiply(projection_.Top(), modelView_.Top());
-      glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, both.m);
-      matricesDirty_ = false;
+      glUniformMatrix4fv(program.matrix, 1, GL_FALSE, both.m);
+      program.matrixVersion = matrixVersion_;
     }
-    // A fresh store each time, so the driver need not wait for the last draw.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kBatchVertices * sizeof(VertexData)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(batch_.size() * sizeof(VertexData)), batch_.data());
-    const int points = kind_ == Kind::Points ? 1 : 0;
-    if (points != pointsSet_) {
-      glUniform1i(pointsUniform_, points);
-      pointsSet_ = points;
+    if (program.viewportVersion != viewportVersion_) {
+      glUniform2f(program.halfViewport, halfViewport_[0], halfViewport_[1]);
+      program.viewportVersion = viewportVersion_;
     }
-    const GLenum mode = kind_ == Kind::Triangles ? GL_TRIANGLES : kind_ == Kind::Lines ? GL_LINES : GL_POINTS;
-    glDrawArrays(mode, 0, GLsizei(batch_.size()));
+    // A fresh store each time, so the driver need not wait for the draws that
+    // still read the last one.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(VertexData)), batch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(kind_ == Kind::Triangles ? GL_TRIANGLES : GL_LINES, 0, GLsizei(batch_.size()));
     batch_.clear();
   }
 
@@ -508,19 +509,36 @@ class ShaderDevice final : public Device {
     return 0;
   }
 
-  std::string ProgramLog() const {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    return log;
-  }
-
-  // Texturing with no texture bound draws untextured, as with an incomplete
-  // texture in the fixed pipeline.
-  void UpdateTexturing() {
-    const int on = texturing_ && texture_ != 0 ? 1 : 0;
-    if (on == texturingSet_) return;
-    glUniform1i(texturingUniform_, on);
-    texturingSet_ = on;
+  bool Link(Program& program, const std::string& vertex, const std::string& fragment, std::string* error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!vs || !fs) {
+      if (vs) glDeleteShader(vs);
+      return false;
+    }
+    program.name = glCreateProgram();
+    glAttachShader(program.name, vs);
+    glAttachShader(program.name, fs);
+    const char* const attributes[] = {"aPosition", "aTexCoord", "aColor", "aPoint"};
+    for (GLuint i = 0; i < 4; ++i) glBindAttribLocation(program.name, i, attributes[i]);
+    glLinkProgram(program.name);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      if (error) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program.name, sizeof log, nullptr, log);
+        *error = std::string("the shader program does not link: ") + log;
+      }
+      return false;
+    }
+    program.matrix = glGetUniformLocation(program.name, "uMatrix");
+    program.halfViewport = glGetUniformLocation(program.name, "uHalfViewport");
+    glUseProgram(program.name);
+    glUniform1i(glGetUniformLocation(program.name, "uTexture"), 0);
+    return true;
   }
 
   MatrixStack& Stack() { return matrix_ == Matrix::Projection ? projection_ : modelView_; }
@@ -531,7 +549,7 @@ class ShaderDevice final : public Device {
   }
   void MatricesChanged() {
     Flush();
-    matricesDirty_ = true;
+    ++matrixVersion_;
   }
   void MultiplyTop(const Mat4& by) {
     Mat4& top = Change();
@@ -551,18 +569,18 @@ class ShaderDevice final : public Device {
     batch_.insert(batch_.end(), vertices);
   }
 
-  GLuint program_ = 0, buffer_ = 0, vertexArray_ = 0;
-  GLint matrixUniform_ = -1, texturingUniform_ = -1, alphaTestUniform_ = -1, pointsUniform_ = -1,
-        halfViewportUniform_ = -1;
-  int pointsSet_ = 0;
+  Program programs_[4];  // by variant: 1 texturing, 2 alpha test
+  int inUse_ = -1;
+  GLuint buffer_ = 0, vertexArray_ = 0;
 
   MatrixStack projection_, modelView_;
   Matrix matrix_ = Matrix::ModelView;
-  bool matricesDirty_ = true;
+  unsigned matrixVersion_ = 1;  // the programs start at 0: every one is out of date
+  float halfViewport_[2] = {0, 0};
+  unsigned viewportVersion_ = 1;
 
   float color_[4] = {1, 1, 1, 1};
   float s_ = 0, t_ = 0;
-  int texturingSet_ = 0;
   bool texturing_ = false, blending_ = false, alphaTest_ = false, depthTest_ = false;
   Factor source_ = Factor::One, destination_ = Factor::Zero;
   unsigned texture_ = 0;
