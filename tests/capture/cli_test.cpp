@@ -11,7 +11,7 @@ TEST(CaptureCommandLine, HelpPrintsTheUsage) {
   Outcome run = Capture("--help");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("usage: demo-capture", 0), 0u) << run.output;
-  for (const char* flag : {"--video", "--stills", "--frames", "--out", "--bench", "--until"})
+  for (const char* flag : {"--video", "--stills", "--frames", "--out", "--bench", "--until", "--gl"})
     EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -41,6 +41,9 @@ TEST(CaptureCommandLine, BadArgumentsExitWithStatusTwo) {
       "--bench --until",
       "--bench --until soon",
       "--bench --until 10 --until 20",
+      "--bench --gl",
+      "--bench --gl vulkan",
+      "--bench --gl shader --gl fixed",
   };
   for (const std::string& args : cases) {
     Outcome run = Capture(args);
