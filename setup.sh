@@ -4,6 +4,9 @@
 #   sh setup.sh test   runs every test headless: the suite, the same suite built
 #                      with AddressSanitizer and UndefinedBehaviorSanitizer, and
 #                      the decoders' fuzz targets on a fixed set of inputs each
+#   sh setup.sh web    builds the browser build into build-web/ (the page, the
+#                      program in WebAssembly and its data) and serves it at
+#                      http://127.0.0.1:8000/
 set -eu
 mode=${1:-demo}
 cd "$(dirname "$0")"
@@ -14,7 +17,8 @@ tests="libgtest-dev libxtst-dev xvfb xauth matchbox-window-manager ffmpeg clang 
 case "$mode" in
   demo) packages=$build ;;
   test) packages="$build $tests" ;;
-  *) echo "usage: sh setup.sh demo|test" >&2; exit 2 ;;
+  web) packages="$build emscripten python3" ;;
+  *) echo "usage: sh setup.sh demo|test|web" >&2; exit 2 ;;
 esac
 
 missing=""
@@ -35,6 +39,15 @@ cmake --build build -j "$jobs"
 
 case "$mode" in
   demo) exec ./build/demo ;;
+  web)
+    # Debian's emscripten runs on node with the modules Debian keeps in
+    # /usr/share/nodejs. The desktop build above prepares the data.
+    export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DDEMO_NATIVE_BUILD="$(pwd)/build"
+    cmake --build build-web -j "$jobs"
+    echo "serving the demo at http://127.0.0.1:8000/ (Ctrl+C ends)"
+    cd build-web && exec python3 -m http.server 8000 --bind 127.0.0.1
+    ;;
   test)
     ctest --test-dir build --output-on-failure -j "$jobs"
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_SANITIZE=ON

@@ -274,26 +274,3 @@ void CloseGraphics() {
   display = Display();
   if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
-
-void ResetDrawingState() {
-  if (display.window) layer::ResetLayerState(display.width, display.height);
-}
-
-void ReadTarget(std::vector<unsigned char>& rgb) {
-  if (!display.window) {
-    rgb.clear();
-    return;
-  }
-  layer::ReadTargetRows(rgb);
-}
-
-void FinishDrawing() {
-  if (!display.window) return;
-  gfx::Current().Flush();
-  glFinish();
-}
-
-std::string RendererName() {
-  const GLubyte* name = display.window ? glGetString(GL_RENDERER) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
