@@ -1,6 +1,6 @@
 // The playing page in headless Chromium: the poster and the click to start,
 // the music's AudioContext running, the first frame, Escape moving to the
-// next scene, the picture fitted into a wide and a phone-shaped window with
+// next scene, full screen on F and a double click, the picture fitted into a wide and a phone-shaped window with
 // black bars only, and the end with its offer to play again. Prints the time from the click to the first frame and
 // the frames shown per second in a few scenes (figures, not checks).
 //
@@ -33,6 +33,7 @@ function blackBarsOnly(page, shot, width, height) {
     if (ph > h) ph = h, pw = Math.floor(h * 4 / 3);
     const x0 = Math.floor((w - pw) / 2), y0 = Math.floor((h - ph) / 2);
     let barPixels = 0, litBar = 0, litPicture = 0;
+    const box = [w, h, -1, -1];  // where lit bar pixels are
     for (let y = 0; y < h; ++y) {
       for (let x = 0; x < w; ++x) {
         const i = 4 * (y * w + x);
@@ -41,13 +42,16 @@ function blackBarsOnly(page, shot, width, height) {
         const inside = x >= x0 - 1 && x <= x0 + pw && y >= y0 - 1 && y <= y0 + ph;
         if (!inside) {
           ++barPixels;
-          if (lit) ++litBar;
+          if (lit) {
+            ++litBar;
+            box[0] = Math.min(box[0], x), box[1] = Math.min(box[1], y), box[2] = Math.max(box[2], x), box[3] = Math.max(box[3], y);
+          }
         } else if (lit) {
           ++litPicture;
         }
       }
     }
-    return {barPixels, litBar, litPicture};
+    return {barPixels, litBar, litPicture, box};
   }, shot.toString('base64'), width, height);
 }
 
@@ -79,6 +83,26 @@ async function main() {
     if (musicSeconds < 7) check(after === 2, `Escape in scene 1 starts scene 2 (at ${musicSeconds.toFixed(2)} s of music)`);
     else console.log(`skip  Escape: the music was at ${musicSeconds.toFixed(2)} s, past scene 1's end, before the page saw the change`);
 
+    // F makes the page full screen; leaving full screen other than by F (as
+    // the browser does when it takes Escape for itself) counts as Escape.
+    await page.keyboard.press('f');
+    const full = await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 10000}).then(() => true, () => false);
+    check(full, 'F makes the page full screen');
+    if (full) {
+      const before = await scene(page);
+      await page.evaluate(() => document.exitFullscreen());
+      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s, {timeout: 30000}, before);
+      const [now, music] = await page.evaluate(() => [Number(document.documentElement.dataset.scene),
+        Module.demoPlatform.lastSeconds - Module.demoPlatform.playing.pageStart]);
+      if (music < 14) check(now === before + 1, `leaving full screen ends scene ${before} (at ${music.toFixed(2)} s of music)`);
+      else console.log(`skip  leaving full screen: the music was past scene ${before}'s end`);
+    }
+    await page.mouse.click(400, 300, {clickCount: 2});
+    check(await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 10000}).then(() => true, () => false),
+          'a double click makes the page full screen');
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => !document.fullscreenElement, {timeout: 10000});
+
     // Frames shown per second, over the page's own clock, in a few scenes;
     // Escape moves on to the next scene each time.
     for (let i = 0; i < 4; ++i) {
@@ -100,7 +124,8 @@ async function main() {
       const shot = await page.screenshot({type: 'png'});
       save(`fit${w}x${h}.png`, shot);
       const r = await blackBarsOnly(page, shot, w, h);
-      check(r.litBar === 0 && r.litPicture > 0, `${w} x ${h}: black bars only (${r.litBar} of ${r.barPixels} bar pixels lit)`);
+      check(r.litBar === 0 && r.litPicture > 0, `${w} x ${h}: black bars only (${r.litBar} of ${r.barPixels} bar pixels lit` +
+            (r.litBar ? `, within x ${r.box[0]}..${r.box[2]}, y ${r.box[1]}..${r.box[3]}` : '') + ')');
     }
     // Escape through the remaining scenes to the end, which offers to play again.
     await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
