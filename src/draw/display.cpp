@@ -1,6 +1,7 @@
-// The display: an SDL window with an OpenGL compatibility context, and an
-// 800 x 600 render target that stands for the back buffer, shown on the
-// window letterboxed at 4:3 and read back for the frame sink.
+// The display: an SDL window with an OpenGL context (compatibility for the
+// fixed backend, 3.3 core for the shader one), and an 800 x 600 render
+// target that stands for the back buffer, shown on the window letterboxed at
+// 4:3 and read back for the frame sink.
 #include "draw/display.h"
 
 #include <SDL2/SDL.h>

@@ -2,7 +2,7 @@
 // interface with two backends:
 //   fixed   the fixed-function pipeline in immediate mode, call for call what
 //           the layer and the effects have always issued;
-//   shader  vertex buffers and one small shader program, with the primitives
+//   shader  a vertex buffer and small shader programs, with the primitives
 //           batched per state change: only what OpenGL 3.3 core, OpenGL ES 3.0
 //           and WebGL 2 all have.
 // Both draw the same pictures. Everything here keeps OpenGL's own meaning: the
@@ -22,7 +22,6 @@
 
 namespace gfx {
 
-enum class Backend { Fixed, Shader };
 enum class Matrix { Projection, ModelView };
 enum class Primitive { Quads, Polygon, Lines, Points };
 enum class Factor { Zero, One, SrcAlpha, OneMinusSrcAlpha, DstColor };
@@ -101,11 +100,12 @@ class Device {
 
 // The device of the open display; the fixed one before any display opens.
 Device& Current();
-// Make the device for this backend current (when a display opens, with its
-// context current). The shader device returns null when the context cannot
-// compile its program; the reason is then in *error.
+// The two backends' devices, made with the display's context current. The
+// shader device is null when the context cannot compile or link its programs;
+// the reason is then in *error.
 std::unique_ptr<Device> MakeFixedDevice();
 std::unique_ptr<Device> MakeShaderDevice(std::string* error);
+// Make a device current (null: the fixed one), releasing the one before.
 void SetCurrent(std::unique_ptr<Device> device);
 
 }  // namespace gfx

@@ -1,32 +1,9 @@
 // The fixed backend: the fixed-function pipeline in immediate mode, one OpenGL
 // call for each operation.
-#include <GL/gl.h>
-
-#include "gfx.h"
+#include "gfx_gl.h"
 
 namespace gfx {
 namespace {
-
-GLenum ToGL(Factor f) {
-  switch (f) {
-    case Factor::Zero: return GL_ZERO;
-    case Factor::One: return GL_ONE;
-    case Factor::SrcAlpha: return GL_SRC_ALPHA;
-    case Factor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case Factor::DstColor: return GL_DST_COLOR;
-  }
-  return GL_ONE;
-}
-
-GLint ToGL(Filter f) { return f == Filter::Nearest ? GL_NEAREST : GL_LINEAR; }
-
-void Switch(GLenum capability, bool on) {
-  if (on) {
-    glEnable(capability);
-  } else {
-    glDisable(capability);
-  }
-}
 
 // The twenty attribute groups of OpenGL 1.1 (current colour up to scissor):
 // everything the effects change, and more. The later multisample group is
@@ -109,9 +86,8 @@ class FixedDevice final : public Device {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, ToGL(magnify));
   }
   void SetTextureWrap(Wrap wrap) override {
-    const GLint mode = wrap == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, ToGL(wrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, ToGL(wrap));
   }
   bool TextureSizeAccepted(int w, int h) override {
     GLint max = 0;

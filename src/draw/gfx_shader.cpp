@@ -1,17 +1,9 @@
-// The shader backend: the fixed backend's operations on vertex buffers and one
-// small program, with only what OpenGL 3.3 core, OpenGL ES 3.0 and WebGL 2 all
-// have. The matrix stacks, the current colour and the saved state live here;
-// primitives become triangles, lines or points in one vertex array that is
+// The shader backend: the fixed backend's operations on a vertex buffer and
+// four small programs, with only what OpenGL 3.3 core, OpenGL ES 3.0 and
+// WebGL 2 all have. The matrix stacks, the current colour and the saved state
+// live here; primitives become triangles or lines in one vertex array that is
 // drawn when the state they depend on changes (the twister's thousands of
-// small quads a frame are a handful of draws).
-#if defined(__EMSCRIPTEN__)
-#include <GLES3/gl3.h>
-#else
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
-#endif
-
+// lines and points a frame are one draw).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -20,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx.h"
+#include "gfx_gl.h"
 
 namespace gfx {
 namespace {
@@ -67,28 +59,6 @@ class MatrixStack {
   Mat4 stack_[kStackDepth];
   int depth_ = 0;
 };
-
-GLenum ToGL(Factor f) {
-  switch (f) {
-    case Factor::Zero: return GL_ZERO;
-    case Factor::One: return GL_ONE;
-    case Factor::SrcAlpha: return GL_SRC_ALPHA;
-    case Factor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case Factor::DstColor: return GL_DST_COLOR;
-  }
-  return GL_ONE;
-}
-
-GLint ToGL(Filter f) { return f == Filter::Nearest ? GL_NEAREST : GL_LINEAR; }
-GLint ToGL(Wrap w) { return w == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
-
-void Switch(GLenum capability, bool on) {
-  if (on) {
-    glEnable(capability);
-  } else {
-    glDisable(capability);
-  }
-}
 
 // One vertex as the programs read it.
 struct VertexData {
