@@ -5,7 +5,7 @@
 // largest difference; fails when more than 1 % differ by more than 3 levels,
 // or when the page logs an error.
 //
-//   node stills.js WEB_BUILD NATIVE_BUILD
+//   node stills.js WEB_BUILD NATIVE_BUILD [MS,MS,...]
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
@@ -47,19 +47,20 @@ function comparePictures(page, a, b) {
 }
 
 async function main() {
-  const [web, native] = process.argv.slice(2);
+  const [web, native, only] = process.argv.slice(2);
+  const moments = only ? only.split(',').map(Number) : kMoments;
   if (!web || !native) throw new Error('usage: node stills.js WEB_BUILD NATIVE_BUILD');
   const out = fs.mkdtempSync(path.join(os.tmpdir(), 'demo-stills-'));
-  execFileSync(path.join(native, 'demo-capture'), ['--stills', kMoments.join(','), '--out', out], {stdio: 'inherit'});
+  execFileSync(path.join(native, 'demo-capture'), ['--stills', moments.join(','), '--out', out], {stdio: 'inherit'});
   const server = await serve(web);
   const browser = await launch();
   let failed = 0;
   try {
     console.log('    ms  scene  differing  off by >3  largest');
-    for (const ms of kMoments) {
+    for (const ms of moments) {
       const page = await openPage(browser, 800, 600);
       await page.goto(`${server.url}index.html?at=${ms}`);
-      const state = await waitForState(page, ["still", "failed", "unsupported"], 60000);
+      const state = await waitForState(page, ["still", "failed", "unsupported"]);
       const scene = await page.evaluate(() => document.documentElement.dataset.scene || '-');
       if (state !== 'still') {
         console.log(`${String(ms).padStart(6)}  the page ended in state ${state}: ${page.problems.join('; ')}`);
@@ -90,7 +91,7 @@ async function main() {
     else console.log(`pictures kept in ${out}`);
   }
   if (failed) {
-    console.log(`${failed} of ${kMoments.length} stills failed`);
+    console.log(`${failed} of ${moments.length} stills failed`);
     process.exitCode = 1;
   }
 }

@@ -147,9 +147,11 @@ bool CreateGraphics(int width, int height, int, int hertz, int) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     return Fail("WebGL cannot render into an 800 x 600 RGBA target");
 
-  // The browser has no fixed-function pipeline: always the shader backend.
+  // The browser has no fixed-function pipeline: always the shader backend,
+  // taking the desktop rasteriser's line ends and rounding itself, so that the
+  // page shows the desktop's frames.
   std::string why;
-  std::unique_ptr<gfx::Device> device = gfx::MakeShaderDevice(&why);
+  std::unique_ptr<gfx::Device> device = gfx::MakeShaderDevice(&why, gfx::kBrowserShaderOptions);
   if (!device) return Fail("WebGL cannot run the demo's shaders (" + why + ")");
   gfx::SetCurrent(std::move(device));
 
