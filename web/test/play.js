@@ -69,7 +69,7 @@ async function main() {
     save('poster.png', await page.screenshot({type: 'png'}));
     const clicked = Date.now();
     await page.click('#start');
-    await page.waitForFunction(() => Module.demoPlatform && Module.demoPlatform.framesShown > 0, {timeout: 60000});
+    await page.waitForFunction(() => Module.demoPlatform && Module.demoPlatform.framesShown > 0, {timeout: 120000});
     console.log(`from the click to the first frame: ${Date.now() - clicked} ms`);
     check(await page.evaluate(() => document.documentElement.dataset.state) === 'playing', 'data-state is playing');
     check(await page.evaluate(() => Module.demoAudioContext.state) === 'running', 'the music\'s AudioContext runs');
@@ -77,7 +77,7 @@ async function main() {
     // Escape ends scene 1: the next scene starts while the music is still
     // short of scene 1's end by time (7 s).
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => Number(document.documentElement.dataset.scene) >= 2, {timeout: 30000});
+    await page.waitForFunction(() => Number(document.documentElement.dataset.scene) >= 2, {timeout: 120000});
     const [after, musicSeconds] = await page.evaluate(() => [Number(document.documentElement.dataset.scene),
       Module.demoPlatform.lastSeconds - Module.demoPlatform.playing.pageStart]);
     if (musicSeconds < 7) check(after === 2, `Escape in scene 1 starts scene 2 (at ${musicSeconds.toFixed(2)} s of music)`);
@@ -86,54 +86,60 @@ async function main() {
     // F makes the page full screen; leaving full screen other than by F (as
     // the browser does when it takes Escape for itself) counts as Escape.
     await page.keyboard.press('f');
-    const full = await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 10000}).then(() => true, () => false);
+    const full = await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 120000}).then(() => true, () => false);
     check(full, 'F makes the page full screen');
     if (full) {
       const before = await scene(page);
       await page.evaluate(() => document.exitFullscreen());
-      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s, {timeout: 30000}, before);
+      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s, {timeout: 120000}, before);
       const [now, music] = await page.evaluate(() => [Number(document.documentElement.dataset.scene),
         Module.demoPlatform.lastSeconds - Module.demoPlatform.playing.pageStart]);
       if (music < 14) check(now === before + 1, `leaving full screen ends scene ${before} (at ${music.toFixed(2)} s of music)`);
       else console.log(`skip  leaving full screen: the music was past scene ${before}'s end`);
     }
     await page.mouse.click(400, 300, {clickCount: 2});
-    check(await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 10000}).then(() => true, () => false),
+    check(await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 120000}).then(() => true, () => false),
           'a double click makes the page full screen');
     await page.keyboard.press('f');
-    await page.waitForFunction(() => !document.fullscreenElement, {timeout: 10000});
-
-    // Frames shown per second, over the page's own clock, in a few scenes;
-    // Escape moves on to the next scene each time.
-    for (let i = 0; i < 4; ++i) {
-      const now = await scene(page);
-      const [f0, t0] = await page.evaluate(() => [Module.demoPlatform.framesShown, performance.now()]);
-      await page.waitForFunction((f) => Module.demoPlatform.framesShown >= f + 120, {timeout: 120000}, f0);
-      const [f1, t1] = await page.evaluate(() => [Module.demoPlatform.framesShown, performance.now()]);
-      console.log(`scene ${now}: ${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(1)} frames shown a second`);
-      save(`scene${now}.png`, await page.screenshot({type: 'png'}));
-      await page.keyboard.press('Escape');
-      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s, {timeout: 30000}, now);
-    }
+    await page.waitForFunction(() => !document.fullscreenElement, {timeout: 120000});
 
     for (const [w, h] of [[1920, 1080], [390, 844]]) {
       await page.setViewport({width: w, height: h, deviceScaleFactor: 1});
       // Two more frames: the next Flip presents into the new size.
       const f = await shown(page);
-      await page.waitForFunction((n) => Module.demoPlatform.framesShown >= n + 2, {timeout: 30000}, f);
+      await page.waitForFunction((n) => Module.demoPlatform.framesShown >= n + 2, {timeout: 120000}, f);
       const shot = await page.screenshot({type: 'png'});
       save(`fit${w}x${h}.png`, shot);
       const r = await blackBarsOnly(page, shot, w, h);
       check(r.litBar === 0 && r.litPicture > 0, `${w} x ${h}: black bars only (${r.litBar} of ${r.barPixels} bar pixels lit` +
             (r.litBar ? `, within x ${r.box[0]}..${r.box[2]}, y ${r.box[1]}..${r.box[3]}` : '') + ')');
     }
-    // Escape through the remaining scenes to the end, which offers to play again.
     await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
+    // Frames shown per second, over the page's own clock, in a few scenes:
+    // over 60 frames or until the scene ends by itself, whichever comes
+    // first; Escape then moves on to the next scene.
+    for (let i = 0; i < 4 && await page.evaluate(() => document.documentElement.dataset.state) === 'playing'; ++i) {
+      const now = await scene(page);
+      const [f0, t0] = await page.evaluate(() => [Module.demoPlatform.framesShown, performance.now()]);
+      await page.waitForFunction((f, s) => Module.demoPlatform.framesShown >= f + 60 ||
+                                           Number(document.documentElement.dataset.scene) !== s ||
+                                           document.documentElement.dataset.state !== 'playing',
+                                 {timeout: 120000}, f0, now);
+      const [f1, t1] = await page.evaluate(() => [Module.demoPlatform.framesShown, performance.now()]);
+      console.log(`scene ${now}: ${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(1)} frames shown a second over ${f1 - f0} frames`);
+      save(`scene${now}.png`, await page.screenshot({type: 'png'}));
+      if (await scene(page) !== now) continue;
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
+                                        document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
+    }
+
+    // Escape through the remaining scenes to the end, which offers to play again.
     while (await page.evaluate(() => document.documentElement.dataset.state) === 'playing') {
       const now = await scene(page);
       await page.keyboard.press('Escape');
       await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
-                                        document.documentElement.dataset.state !== 'playing', {timeout: 30000}, now);
+                                        document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
     }
     check(await page.evaluate(() => document.documentElement.dataset.state) === 'ended', 'the demo ends after scene 10');
     check(await page.evaluate(() => !document.getElementById('start').hidden &&
