@@ -74,6 +74,9 @@ struct VertexData {
   // 0: a plain vertex; 1 and 2: the start and end of a point drawn as a line;
   // 3: a corner of a rectangle of pixels, already in window coordinates.
   float kind;
+  // In 8-bit arithmetic, a textured triangle's texture coordinates as planes
+  // over the window, s = a x + b y + c (sMap[3] is 1 when they are given).
+  float sMap[4], tMap[3];
 };
 
 // What one draw call draws: triangles (also the points and horizontal lines,
@@ -104,6 +107,10 @@ in vec3 aPosition;
 in vec2 aTexCoord;
 in vec4 aColor;
 in float aKind;
+in vec4 aSMap;
+in vec3 aTMap;
+flat out vec4 vSMap;
+flat out vec3 vTMap;
 uniform mat4 uMatrix;
 uniform vec2 uHalfViewport;  // half the viewport's size in pixels
 out vec2 vTexCoord;
@@ -111,6 +118,8 @@ flat out vec4 vColor;  // one colour a primitive: exactly the colour given
 void main() {
   vTexCoord = aTexCoord;
   vColor = aColor;
+  vSMap = aSMap;
+  vTMap = aTMap;
   if (aKind > 2.5) {
     gl_Position = vec4(aPosition.xy / uHalfViewport - 1.0, aPosition.z, 1.0);
     return;
@@ -134,6 +143,8 @@ const char* const kFragmentShader = R"(
 uniform sampler2D uTexture;
 in vec2 vTexCoord;
 flat in vec4 vColor;
+flat in vec4 vSMap;
+flat in vec3 vTMap;
 out vec4 fragColor;
 #if EIGHT_BIT
 // 255 / 256, a uniform so that no compiler folds it into the product after it.
@@ -145,17 +156,21 @@ uniform bool uWeigh;
 // to the edge (0).
 uniform ivec3 uSampling;
 
-ivec4 Texel(ivec2 p, ivec2 size) {
-  p = uSampling.z != 0 ? p - size * ivec2(floor(vec2(p) / vec2(size))) : clamp(p, ivec2(0), size - 1);
-  return ivec4(round(texelFetch(uTexture, p, 0) * 255.0));
+ivec2 Wrap(ivec2 p, ivec2 size) {
+  return uSampling.z != 0 ? p - size * ivec2(floor(vec2(p) / vec2(size))) : clamp(p, ivec2(0), size - 1);
 }
+
+ivec4 Texel(ivec2 p, ivec2 size) { return ivec4(round(texelFetch(uTexture, Wrap(p, size), 0) * 255.0)); }
 
 // Bilinear filtering with weights of 1/256, the texture's position rounded
 // to that grid, each row's blend rounded to 8 bits and then the blend of the
 // two rows.
 vec4 Sample() {
   ivec2 size = textureSize(uTexture, 0);
-  vec2 st = vTexCoord * vec2(size);
+  // At the pixel's centre, from the triangle's planes where it has them, not
+  // as the rasteriser interpolates (see EmitTriangle).
+  vec3 at = vec3(gl_FragCoord.xy, 1.0);
+  vec2 st = (vSMap.w != 0.0 ? vec2(dot(vSMap.xyz, at), dot(vTMap, at)) : vTexCoord) * vec2(size);
   vec2 dx = dFdx(st), dy = dFdy(st);
   bool minified = max(dot(dx, dx), dot(dy, dy)) > 1.0;
   ivec4 texel;
@@ -236,8 +251,10 @@ class ShaderDevice final : public Device {
     } attributes[] = {{3, offsetof(VertexData, x)},
                       {2, offsetof(VertexData, s)},
                       {4, offsetof(VertexData, r)},
-                      {1, offsetof(VertexData, kind)}};
-    for (GLuint i = 0; i < 4; ++i) {
+                      {1, offsetof(VertexData, kind)},
+                      {4, offsetof(VertexData, sMap)},
+                      {3, offsetof(VertexData, tMap)}};
+    for (GLuint i = 0; i < 6; ++i) {
       glEnableVertexAttribArray(i);
       glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(VertexData),
                             reinterpret_cast<void*>(attributes[i].offset));
@@ -346,7 +363,7 @@ class ShaderDevice final : public Device {
   void Vertex(float x, float y, float s, float t) override { Vertex(x, y, 0.0f, s, t); }
   void Vertex(float x, float y, float z, float s, float t) override {
     s_ = s, t_ = t;  // the current texture coordinates, as glTexCoord leaves them
-    primitive_.push_back(VertexData{x, y, z, s, t, color_[0], color_[1], color_[2], color_[3], 0.0f});
+    primitive_.push_back(VertexData{x, y, z, s, t, color_[0], color_[1], color_[2], color_[3], 0.0f, {}, {}});
   }
   void End() override {
     const size_t n = primitive_.size();
@@ -355,12 +372,13 @@ class ShaderDevice final : public Device {
         // Two triangles a quad: (0, 1, 3) and (1, 2, 3).
         for (size_t q = 0; q + 4 <= n; q += 4) {
           const VertexData* v = &primitive_[q];
-          Emit(Kind::Triangles, {v[0], v[1], v[3], v[1], v[2], v[3]});
+          EmitTriangle(v[0], v[1], v[3]);
+          EmitTriangle(v[1], v[2], v[3]);
         }
         break;
       case Primitive::Polygon:
         // A convex polygon as a fan about its first vertex.
-        for (size_t i = 1; i + 1 < n; ++i) Emit(Kind::Triangles, {primitive_[0], primitive_[i], primitive_[i + 1]});
+        for (size_t i = 1; i + 1 < n; ++i) EmitTriangle(primitive_[0], primitive_[i], primitive_[i + 1]);
         break;
       case Primitive::Lines:
         for (size_t i = 0; i + 2 <= n; i += 2) {
@@ -582,8 +600,8 @@ class ShaderDevice final : public Device {
     program.name = glCreateProgram();
     glAttachShader(program.name, vs);
     glAttachShader(program.name, fs);
-    const char* const attributes[] = {"aPosition", "aTexCoord", "aColor", "aKind"};
-    for (GLuint i = 0; i < 4; ++i) glBindAttribLocation(program.name, i, attributes[i]);
+    const char* const attributes[] = {"aPosition", "aTexCoord", "aColor", "aKind", "aSMap", "aTMap"};
+    for (GLuint i = 0; i < 6; ++i) glBindAttribLocation(program.name, i, attributes[i]);
     glLinkProgram(program.name);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -629,7 +647,38 @@ class ShaderDevice final : public Device {
 
   // A vertex's position in window coordinates (pixels from the viewport's
   // lower left corner) and depth; false behind the eye.
-  bool ToWindow(const VertexData& v, float window[3]) {
+  // A triangle; in 8-bit arithmetic with texturing, with its texture
+  // coordinates as planes over the window through its corners' exact window
+  // positions, as the desktop rasteriser sets up its planes (another
+  // rasteriser may first move the corners to a coarser grid, which shifts the
+  // texture under sharp edges by several levels). A triangle whose depth
+  // varies in perspective has no planes (its coordinates are not linear in
+  // the window) and is interpolated by the rasteriser.
+  void EmitTriangle(VertexData a, VertexData b, VertexData c) {
+    if (options_.eightBitArithmetic && texturing_) {
+      float wa[3], wb[3], wc[3], qa, qb, qc;
+      if (ToWindow(a, wa, &qa) && ToWindow(b, wb, &qb) && ToWindow(c, wc, &qc) && qa == qb && qb == qc) {
+        const double ax = wa[0], ay = wa[1];
+        const double x1 = wb[0] - ax, y1 = wb[1] - ay, x2 = wc[0] - ax, y2 = wc[1] - ay;
+        const double det = x1 * y2 - x2 * y1;
+        if (det != 0.0) {
+          float sMap[4], tMap[3];
+          const auto plane = [&](double va, double vb, double vc, float* out) {
+            const double d1 = vb - va, d2 = vc - va;
+            const double dx = (d1 * y2 - d2 * y1) / det, dy = (x1 * d2 - x2 * d1) / det;
+            out[0] = float(dx), out[1] = float(dy), out[2] = float(va - dx * ax - dy * ay);
+          };
+          plane(a.s, b.s, c.s, sMap);
+          plane(a.t, b.t, c.t, tMap);
+          sMap[3] = 1.0f;
+          for (VertexData* v : {&a, &b, &c}) std::copy_n(sMap, 4, v->sMap), std::copy_n(tMap, 3, v->tMap);
+        }
+      }
+    }
+    Emit(Kind::Triangles, {a, b, c});
+  }
+
+  bool ToWindow(const VertexData& v, float window[3], float* w = nullptr) {
     if (windowMatrixVersion_ != matrixVersion_) {
       windowMatrix_ = Multiply(projection_.Top(), modelView_.Top());
       windowMatrixVersion_ = matrixVersion_;
@@ -638,6 +687,7 @@ class ShaderDevice final : public Device {
     float clip[4];
     for (int i = 0; i < 4; ++i) clip[i] = m[i] * v.x + m[4 + i] * v.y + m[8 + i] * v.z + m[12 + i];
     if (!(clip[3] > 0.0f)) return false;
+    if (w) *w = clip[3];
     window[0] = clip[0] / clip[3] * halfViewport_[0] + halfViewport_[0];
     window[1] = clip[1] / clip[3] * halfViewport_[1] + halfViewport_[1];
     window[2] = clip[2] / clip[3];

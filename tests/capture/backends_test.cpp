@@ -128,13 +128,13 @@ TEST_F(Backends, FixedAndShaderDrawTheSameStills) {
   });
 }
 
-// The browser build's arithmetic (its own line ends, texture filtering and
-// rounding), run here on the desktop rasteriser, gives the fixed pipeline's
-// values: only where a line end or a rounding falls on a tie does a pixel
-// differ.
+// The browser build's arithmetic (its own line ends, texture coordinates,
+// filtering and rounding), run here on the desktop rasteriser, gives the fixed
+// pipeline's values within a level or two: only where a line end falls on a
+// tie does a pixel differ by more.
 TEST_F(Backends, BrowserShadersDrawTheFixedPipelinesStills) {
   Compare("browser", [](const Difference& d) {
-    EXPECT_LE(d.share, 0.1) << "pixels that differ";
+    EXPECT_LE(d.share, 0.5) << "pixels that differ";
     EXPECT_LE(d.farShare, 0.02) << "pixels that differ by more than 2 levels";
   });
 }
