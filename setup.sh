@@ -77,5 +77,6 @@ case "$mode" in
     npm ci --prefix web/test --no-audit --no-fund
     node web/test/stills.js build-web build
     node web/test/play.js build-web
+    node web/test/rates.js build-web
     ;;
 esac

@@ -10,6 +10,7 @@ Module.demoPlatform = {
   frameInterval: 1 / 60,
   lastFrame: 0,
   framesShown: 0,  // animation frames the demo drew for, for tools that measure it
+  flips: 0,  // the scenes' steps so far (Flips, shown or skipped)
 
   // Seconds on the audio clock while the music plays, so the picture follows
   // what is heard (also in a hidden tab); before that, the page's own clock.
@@ -31,23 +32,53 @@ Module.demoPlatform = {
 
   // Wait for the first animation frame from which the deadline (in seconds()
   // time) is less than half a display frame away: at least one frame, so the
-  // browser shows what was drawn, and never a whole display frame late.
+  // browser shows what was drawn, and never a whole display frame late. The
+  // frame is seen at the deadline, not before: the clock is moved up to it,
+  // so that the 60 Hz schedule, which takes the time after the wait as the
+  // moment of the present, does not run ahead on a display faster than 60 Hz.
+  // A hidden tab has no animation frames: there the wait ends at the deadline
+  // on a timer, or at once when it has passed, so the scenes keep stepping
+  // with the music (the browser may hold timers back; the steps owed then
+  // run together).
   waitForFrame: function (deadline) {
     var self = this;
     return new Promise(function (resolve) {
+      var done = false;
+      function finish() {
+        if (done) return;
+        done = true;
+        document.removeEventListener('visibilitychange', wait);
+        if (self.lastSeconds < deadline) self.lastSeconds = deadline;
+        resolve();
+      }
       function onFrame(time) {
+        if (done) return;
         if (self.lastFrame > 0) {
           var interval = (time - self.lastFrame) / 1000;
           if (interval > 0 && interval < 0.1) self.frameInterval = 0.9 * self.frameInterval + 0.1 * interval;
         }
         self.lastFrame = time;
-        if (self.seconds() >= deadline - self.frameInterval / 2) {
+        if (document.hidden) {
+          wait();
+        } else if (self.seconds() >= deadline - self.frameInterval / 2) {
           ++self.framesShown;
-          resolve();
+          finish();
+        } else {
+          requestAnimationFrame(onFrame);
         }
-        else requestAnimationFrame(onFrame);
       }
-      requestAnimationFrame(onFrame);
+      function wait() {
+        if (done) return;
+        if (!document.hidden) {
+          requestAnimationFrame(onFrame);
+          return;
+        }
+        var left = deadline - self.seconds();
+        if (left <= 0) finish();
+        else setTimeout(wait, left * 1000);
+      }
+      document.addEventListener('visibilitychange', wait);
+      wait();
     });
   },
 

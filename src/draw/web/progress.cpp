@@ -8,13 +8,15 @@
 namespace {
 
 EM_JS(void, PublishScene, (int scene), { Module.demoPlatform.setState('data-scene', String(scene)); });
+EM_JS(void, PublishFlips, (double flips), { Module.demoPlatform.flips = flips; });
 
 }  // namespace
 
 namespace layer {
 
-// The counts change every frame; the page has no use for them.
-void PublishProgress(long, long) {}
+// The Flips, one a step of a scene's loop, for tools that check the steps
+// keep to 60 a second; the presents are counted by the page itself.
+void PublishProgress(long flips, long) { PublishFlips(double(flips)); }
 
 }  // namespace layer
 
