@@ -230,6 +230,9 @@ class ShaderDevice final : public Device {
       if (p.name) glDeleteProgram(p.name);
     if (buffer_) glDeleteBuffers(1, &buffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    // The textures made through this device go with it: a page that plays the
+    // demo again makes them anew.
+    if (!textures_.empty()) glDeleteTextures(GLsizei(textures_.size()), textures_.data());
   }
 
   bool Init(std::string* error) {
@@ -483,6 +486,7 @@ class ShaderDevice final : public Device {
   unsigned CreateTexture() override {
     GLuint name = 0;
     glGenTextures(1, &name);
+    if (name) textures_.push_back(name);
     return name;
   }
   void BindTexture(unsigned texture) override {
@@ -767,6 +771,7 @@ class ShaderDevice final : public Device {
   Factor source_ = Factor::One, destination_ = Factor::Zero;
   unsigned texture_ = 0;
   std::vector<TextureParams> params_;
+  std::vector<GLuint> textures_;  // every texture made here
   std::vector<SavedState> saved_;
 
   Primitive begun_ = Primitive::Quads;

@@ -1,8 +1,10 @@
 // The playing page in headless Chromium: the poster and the click to start,
 // the music's AudioContext running, the first frame, Escape moving to the
-// next scene, full screen on F and a double click, the picture fitted into a wide and a phone-shaped window with
-// black bars only, and the end with its offer to play again. Prints the time from the click to the first frame and
-// the frames shown per second in a few scenes (figures, not checks).
+// next scene, full screen on F and a double click, the picture fitted into a
+// wide and a phone-shaped window with black bars only, the end with its offer
+// to play again, and playing again. Prints the time from the click to the
+// first frame and the frames shown per second in a few scenes (figures, not
+// checks).
 //
 //   node play.js WEB_BUILD [SCREENSHOT_DIR]
 'use strict';
@@ -73,6 +75,8 @@ async function main() {
     console.log(`from the click to the first frame: ${Date.now() - clicked} ms`);
     check(await page.evaluate(() => document.documentElement.dataset.state) === 'playing', 'data-state is playing');
     check(await page.evaluate(() => Module.demoAudioContext.state) === 'running', 'the music\'s AudioContext runs');
+    // The program's WebGL textures (the library's own table of them).
+    const texturesPlaying = await page.evaluate(() => GL.textures.filter(Boolean).length);
 
     // Escape ends scene 1: the next scene starts while the music is still
     // short of scene 1's end by time (7 s).
@@ -146,6 +150,23 @@ async function main() {
                                     document.getElementById('start').textContent === 'Play again'),
           'the end offers to play again');
     save('ended.png', await page.screenshot({type: 'png'}));
+
+    // One click plays it again, on the same page, with its music; the first
+    // run's textures are gone (the WebGL textures the program holds are the
+    // same number while the second run plays as while the first one did).
+    await page.click('#start');
+    await page.waitForFunction((n) => document.documentElement.dataset.state === 'playing' &&
+                                      Module.demoPlatform.framesShown > n + 2, {timeout: 120000}, await shown(page));
+    check(await page.evaluate(() => Module.demoAudioContext.state) === 'running', 'Play again: the music plays');
+    check(await page.evaluate(() => GL.textures.filter(Boolean).length) === texturesPlaying,
+          `Play again: the textures of the first run are released (${texturesPlaying} while playing)`);
+    while (await page.evaluate(() => document.documentElement.dataset.state) === 'playing') {
+      const now = await scene(page);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
+                                        document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
+    }
+    check(await page.evaluate(() => document.documentElement.dataset.state) === 'ended', 'Play again: the demo ends again');
     check(page.problems.length === 0, `no console errors${page.problems.length ? ': ' + page.problems.join('; ') : ''}`);
   } finally {
     await browser.close();
