@@ -78,5 +78,6 @@ case "$mode" in
     node web/test/stills.js build-web build
     node web/test/play.js build-web
     node web/test/rates.js build-web
+    node web/test/damaged.js build-web
     ;;
 esac
