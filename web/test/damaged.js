@@ -2,7 +2,8 @@
 // picture whose bytes are not a picture, and the music missing. Each gets one
 // line in the console, the desktop build's warning ("warning: cannot load
 // picture PATH: why"; a missing file word for word as the desktop says it),
-// and the demo plays on without it.
+// and the demo plays on without it. And a browser without WebGL 2 gets one
+// sentence that says so, and no error.
 //
 //   node damaged.js WEB_BUILD
 'use strict';
@@ -52,6 +53,19 @@ async function main() {
     // The browser itself reports each 404 as an error; nothing else may.
     const others = page.problems.filter((p) => !p.includes('the server responded with a status of 404'));
     check(others.length === 0, `no other console errors${others.length ? ': ' + others.join('; ') : ''}`);
+
+    const bare = await openPage(browser, 800, 600);
+    await bare.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await bare.goto(server.url);
+    check(await waitForState(bare, ['unsupported', 'poster', 'failed']) === 'unsupported', 'without WebGL 2: data-state is unsupported');
+    const sentence = await bare.evaluate(() => document.getElementById('message').hidden ? '' : document.getElementById('message').textContent);
+    check(/WebGL 2/.test(sentence), `without WebGL 2 the page says so: "${sentence}"`);
+    check(bare.problems.length === 0, `without WebGL 2: no console errors${bare.problems.length ? ': ' + bare.problems.join('; ') : ''}`);
   } finally {
     await browser.close();
     await server.close();
