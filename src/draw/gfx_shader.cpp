@@ -9,7 +9,10 @@
 // as rectangles of whole pixels, worked out here with the rules the desktop's
 // rasteriser follows: rasterisers agree on which pixel centres a rectangle
 // with whole-pixel edges covers, but not on the ends of a line that stops
-// inside a pixel.
+// inside a pixel. With ShaderOptions::eightBitArithmetic, texture
+// coordinates, filtering, the texture times the colour and an alpha blend's
+// source are worked out in the shader with that rasteriser's arithmetic (see
+// kFragmentShader and EmitTriangle).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
