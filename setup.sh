@@ -2,8 +2,12 @@
 # Set-up for a Debian 12 machine: installs what is missing, builds, and then
 #   sh setup.sh demo   makes data/ and starts the demo
 #   sh setup.sh test   runs every test headless: the suite, the same suite built
-#                      with AddressSanitizer and UndefinedBehaviorSanitizer, and
-#                      the decoders' fuzz targets on a fixed set of inputs each
+#                      with AddressSanitizer and UndefinedBehaviorSanitizer, the
+#                      decoders' fuzz targets on a fixed set of inputs each, and
+#                      the browser build's tests in headless Chromium
+#   sh setup.sh web    builds the browser build into build-web/ (the page, the
+#                      program in WebAssembly and its data) and serves it at
+#                      http://127.0.0.1:8000/
 set -eu
 mode=${1:-demo}
 cd "$(dirname "$0")"
@@ -13,8 +17,9 @@ build="cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dr
 tests="libgtest-dev libxtst-dev xvfb xauth matchbox-window-manager ffmpeg clang libclang-rt-14-dev"
 case "$mode" in
   demo) packages=$build ;;
-  test) packages="$build $tests" ;;
-  *) echo "usage: sh setup.sh demo|test" >&2; exit 2 ;;
+  test) packages="$build $tests emscripten nodejs chromium" ;;
+  web) packages="$build emscripten python3" ;;
+  *) echo "usage: sh setup.sh demo|test|web" >&2; exit 2 ;;
 esac
 
 missing=""
@@ -28,13 +33,32 @@ if [ -n "$missing" ]; then
   # shellcheck disable=SC2086
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 fi
+# Node.js from some sources brings its own npm; Debian's comes as a package.
+if [ "$mode" = test ] && ! command -v npm >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 
+# Debian's emscripten runs on node with the modules Debian keeps in
+# /usr/share/nodejs. The desktop build above prepares the data.
+build_web() {
+  NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" emcmake cmake -S . -B build-web \
+    -DCMAKE_BUILD_TYPE=Release -DDEMO_NATIVE_BUILD="$(pwd)/build"
+  NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" cmake --build build-web -j "$jobs"
+}
+
 case "$mode" in
   demo) exec ./build/demo ;;
+  web)
+    build_web
+    echo "serving the demo at http://127.0.0.1:8000/ (Ctrl+C ends)"
+    cd build-web && exec python3 -m http.server 8000 --bind 127.0.0.1
+    ;;
   test)
     ctest --test-dir build --output-on-failure -j "$jobs"
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_SANITIZE=ON
@@ -48,5 +72,12 @@ case "$mode" in
       LSAN_OPTIONS=suppressions=$(pwd)/tests/sanitize.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system
     sh tools/fuzz/run.sh
+    # The browser build against the desktop's stills, and the playing page.
+    build_web
+    npm ci --prefix web/test --no-audit --no-fund
+    node web/test/stills.js build-web build
+    node web/test/play.js build-web
+    node web/test/rates.js build-web
+    node web/test/damaged.js build-web
     ;;
 esac

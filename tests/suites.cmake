@@ -1,7 +1,8 @@
 # Writes the CTest file of one GoogleTest executable: one test for each of its
 # suites (fixtures), run in one process with --gtest_filter=Suite.*, or one
-# for each test where PER_TEST is on. With BOTH_BACKENDS on, each suite runs a
-# second time on the shader backend, as SuiteOnShaders. Run after every build
+# for each test where PER_TEST is on. With BOTH_BACKENDS on, each suite runs
+# again on the shader backend, as SuiteOnShaders, and on the shaders as the
+# browser build runs them, as SuiteOnBrowserShaders. Run after every build
 # of the executable:
 #   cmake -D EXE=... -D OUT=... -D LABEL=... [-D PER_TEST=ON] [-D SERIAL=ON]
 #         [-D BOTH_BACKENDS=ON] [-D RUNNER=wrapper] -P suites.cmake
@@ -35,7 +36,7 @@ endforeach()
 set(script "# Generated from ${EXE}\n")
 set(backends fixed)
 if(BOTH_BACKENDS)
-  list(APPEND backends shader)
+  list(APPEND backends shader browser)
 endif()
 foreach(backend IN LISTS backends)
   foreach(name IN LISTS names)
@@ -48,6 +49,9 @@ foreach(backend IN LISTS backends)
     if(backend STREQUAL "shader")
       set(test "${name}OnShaders")
       set(environment " ENVIRONMENT DEMO_GL=shader")
+    elseif(backend STREQUAL "browser")
+      set(test "${name}OnBrowserShaders")
+      set(environment " ENVIRONMENT DEMO_GL=browser")
     endif()
     string(APPEND script "add_test([==[${test}]==]${quoted_runner} [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
     string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES LABELS ${LABEL}${environment} TIMEOUT 300")

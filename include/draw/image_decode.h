@@ -1,4 +1,5 @@
-// Image decoding: PNG and JPEG files into 8-bit RGB or RGBA pixels.
+// Image decoding: PNG and JPEG files into 8-bit RGB or RGBA pixels, and the
+// RGBA that textures are made from.
 //
 // Depends on libpng and libjpeg only; knows nothing of OpenGL or the display,
 // so the loaders can be tested and fuzzed on their own. The format is taken
@@ -29,3 +30,10 @@ bool DecodeImageFile(const std::string& path, Pixmap& out, std::string& error);
 
 // Read a whole file into bytes; false with a reason when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& out, std::string& error);
+
+// RGBA for a texture: a picture with alpha of its own as it is; one without
+// (RGB) opaque, except, when masked, every pixel of exactly the mask colour
+// black, which becomes transparent and takes the average colour of its
+// non-black neighbours, so filtering at the edge of a transparent area does
+// not bleed black into the picture.
+void MaskedRgba(const Pixmap& in, bool masked, std::vector<unsigned char>& out);

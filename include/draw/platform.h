@@ -33,8 +33,10 @@ struct FlipEvent {
 // How the display draws: through OpenGL's fixed-function pipeline on a
 // compatibility context, or through vertex buffers and shaders on an OpenGL
 // 3.3 core context (what OpenGL ES 3.0 and WebGL 2 also have). Both draw the
-// same pictures.
-enum class GLBackend { Fixed, Shader };
+// same pictures. BrowserShader is the shader backend as the browser build
+// runs it, placing line ends and rounding colours itself, so that its
+// arithmetic can be checked here against the fixed pipeline's.
+enum class GLBackend { Fixed, Shader, BrowserShader };
 
 struct PlatformHooks {
   // No window: a hidden offscreen display (read when the display opens).

@@ -180,7 +180,8 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  const bool shaders = CurrentPlatformHooks().gl == GLBackend::Shader;
+  const GLBackend backend = CurrentPlatformHooks().gl;
+  const bool shaders = backend != GLBackend::Fixed;
   if (shaders) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -226,7 +227,8 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int flags) {
 
   if (shaders) {
     std::string why;
-    std::unique_ptr<gfx::Device> device = gfx::MakeShaderDevice(&why);
+    std::unique_ptr<gfx::Device> device = gfx::MakeShaderDevice(
+        &why, backend == GLBackend::BrowserShader ? gfx::kBrowserShaderOptions : gfx::ShaderOptions{});
     if (!device) return Fail("the OpenGL driver cannot run the demo's shaders (" + why + ")");
     gfx::SetCurrent(std::move(device));
   } else {
@@ -274,27 +276,4 @@ void CloseGraphics() {
   bool wasOpen = display.window != nullptr;
   display = Display();
   if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-void ResetDrawingState() {
-  if (display.window) layer::ResetLayerState(display.width, display.height);
-}
-
-void ReadTarget(std::vector<unsigned char>& rgb) {
-  if (!display.window) {
-    rgb.clear();
-    return;
-  }
-  layer::ReadTargetRows(rgb);
-}
-
-void FinishDrawing() {
-  if (!display.window) return;
-  gfx::Current().Flush();
-  glFinish();
-}
-
-std::string RendererName() {
-  const GLubyte* name = display.window ? glGetString(GL_RENDERER) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
 }

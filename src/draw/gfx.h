@@ -104,7 +104,24 @@ Device& Current();
 // shader device is null when the context cannot compile or link its programs;
 // the reason is then in *error.
 std::unique_ptr<Device> MakeFixedDevice();
-std::unique_ptr<Device> MakeShaderDevice(std::string* error);
+// Where rasterisers may differ, the shader device can take the desktop
+// rasteriser's results itself, so that another rasteriser (the browser's)
+// draws the same frames.
+struct ShaderOptions {
+  // Points, and lines that stay in one row of pixels, drawn as rectangles of
+  // whole pixels placed by the desktop rasteriser's rules, not as the
+  // rasteriser's own points and lines.
+  bool wholePixelLines = false;
+  // Texture filtering, the texture times the colour, and the conversion of
+  // each fragment to the target's 8 bits done in the shader with the desktop
+  // rasteriser's arithmetic (bilinear weights of 1/256, every step rounded),
+  // so that a rasteriser of other precision gives the same values. The zoom
+  // echo's 15 added layers would otherwise sum the differences.
+  bool eightBitArithmetic = false;
+};
+// What the browser build draws with.
+constexpr ShaderOptions kBrowserShaderOptions{true, true};
+std::unique_ptr<Device> MakeShaderDevice(std::string* error, ShaderOptions options = {});
 // Make a device current (null: the fixed one), releasing the one before.
 void SetCurrent(std::unique_ptr<Device> device);
 

@@ -3,9 +3,7 @@
 // handlers installed here, so a broken file never ends the process.
 #include "draw/image_decode.h"
 
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -231,40 +229,4 @@ bool DecodeImage(const unsigned char* data, size_t size, Pixmap& out, std::strin
   if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return DecodeJpeg(data, size, out, error);
   error = size == 0 ? "the file is empty" : "not a PNG or JPEG file";
   return false;
-}
-
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
-  constexpr long long kMaxFileBytes = 1ll << 30;
-  out.clear();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat info {};
-  bool ok = fstat(fileno(file), &info) == 0;
-  if (!ok || !S_ISREG(info.st_mode)) {
-    error = ok ? "not a regular file" : std::strerror(errno);
-  } else if (info.st_size > kMaxFileBytes) {
-    error = "file is larger than 1 GiB";
-  } else {
-    out.resize(size_t(info.st_size));
-    if (std::fread(out.data(), 1, out.size(), file) == out.size()) {
-      std::fclose(file);
-      return true;
-    }
-    error = "read error";
-  }
-  out.clear();
-  std::fclose(file);
-  return false;
-}
-
-bool DecodeImageFile(const std::string& path, Pixmap& out, std::string& error) {
-  std::vector<unsigned char> bytes;
-  if (!ReadFileBytes(path, bytes, error)) {
-    out = Pixmap();
-    return false;
-  }
-  return DecodeImage(bytes.data(), bytes.size(), out, error);
 }

@@ -34,6 +34,7 @@ PlatformHooks TestHooks() {
   // The suite runs the drawing tests once on each backend.
   const char* gl = std::getenv("DEMO_GL");
   if (gl && std::string(gl) == "shader") hooks.gl = GLBackend::Shader;
+  if (gl && std::string(gl) == "browser") hooks.gl = GLBackend::BrowserShader;
   hooks.silentAudio = true;
   return hooks;
 }
@@ -47,7 +48,7 @@ void DisplayTest::SetUp() {
 
 void DisplayTest::TearDown() { SetPlatformHooks(TestHooks()); }
 
-bool ShaderBackend() { return CurrentPlatformHooks().gl == GLBackend::Shader; }
+bool ShaderBackend() { return CurrentPlatformHooks().gl != GLBackend::Fixed; }
 
 Rgb PixelAt(int x, int y) {
   gfx::Current().Flush();

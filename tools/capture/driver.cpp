@@ -37,7 +37,13 @@ double Now() {
 CaptureResult RunCapture(const CaptureHooks& hooks) {
   CaptureResult result;
   PlatformHooks platform;
-  platform.headless = true;
+  platform.headless = !hooks.shown;
+  if (hooks.shown) {
+    // A display paces its Flips; on the virtual clock every Flip is on time
+    // at once, so none waits and none is skipped to catch up.
+    platform.monotonicNow = [] { return double(FlipCount()) / 60.0; };
+    platform.waitUntil = [](double) {};
+  }
   platform.gl = hooks.gl;
   platform.silentAudio = true;  // the capture plays no sound; the video muxes the music itself
   platform.escapeHits = [] { return 0; };
@@ -59,7 +65,7 @@ CaptureResult RunCapture(const CaptureHooks& hooks) {
     result.started = Startup();
     result.startupSeconds = Now() - started;
     if (!result.started) {
-      result.error = "cannot open the headless display: " + GraphicsError();
+      result.error = "cannot open the display: " + GraphicsError();
     } else {
       if (hooks.onStarted) hooks.onStarted();
       if (hooks.stopAfter != 0) RunScenes(hooks.onScene);

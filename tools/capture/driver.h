@@ -29,6 +29,7 @@ struct CaptureHooks {
   long stopAfter = -1;                             // end the run once this frame is done; -1 runs it all
   std::function<bool(long)> skip;                  // frames for which it is true run but are not drawn
   GLBackend gl = GLBackend::Fixed;                 // the drawing backend
+  bool shown = false;                              // present the frames on a display too (the browser's stills)
 };
 
 // Frames drawn before each one asked for when fast-forwarding.

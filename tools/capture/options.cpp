@@ -57,7 +57,7 @@ const char* UsageText() {
          "       demo-capture --frames A-B --out DIR\n"
          "       demo-capture --bench [--until MS]\n"
          "       demo-capture --help\n"
-         "  each of the first four with [--gl fixed|shader]\n"
+         "  each of the first four with [--gl fixed|shader|browser]\n"
          "\n"
          "Runs the demo headless on a virtual 60 Hz clock: frame k (k = 1, 2, ...) is the\n"
          "picture of the k-th Flip and its time is floor(k * 1000 / 60) ms, so every run\n"
@@ -74,7 +74,8 @@ const char* UsageText() {
          "                  per second, the start-up split and the renderer\n"
          "  --gl BACKEND    draw through OpenGL's fixed-function pipeline (fixed, the\n"
          "                  default, as the demo does) or through shaders on an OpenGL\n"
-         "                  3.3 core context (shader); both give the same pictures\n";
+         "                  3.3 core context (shader); both give the same pictures.\n"
+         "                  browser: the shaders as the browser build runs them\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -129,12 +130,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       haveOut = true;
       options.out = value;
     } else if (flag == "--gl") {
-      if (haveGl || (value != "fixed" && value != "shader")) {
-        error = haveGl ? "--gl given twice" : "--gl wants fixed or shader (got '" + value + "')";
+      if (haveGl || (value != "fixed" && value != "shader" && value != "browser")) {
+        error = haveGl ? "--gl given twice" : "--gl wants fixed, shader or browser (got '" + value + "')";
         return false;
       }
       haveGl = true;
-      options.gl = value == "shader" ? GLBackend::Shader : GLBackend::Fixed;
+      options.gl = value == "shader"    ? GLBackend::Shader
+                   : value == "browser" ? GLBackend::BrowserShader
+                                        : GLBackend::Fixed;
     } else {
       if (haveUntil || !ParseCount(value, 99999999, options.until)) {
         error = haveUntil ? "--until given twice" : "--until wants a time in milliseconds (got '" + value + "')";

@@ -1,0 +1,77 @@
+// What the browser tests share: a static server for the browser build's
+// folder, and headless Chromium with WebGL 2 on SwiftShader.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.txt': 'text/plain', '.gz': 'application/gzip', '.ogg': 'audio/ogg',
+};
+
+// Serve the folder on a free port of 127.0.0.1; resolves to {url, close}.
+function serve(folder) {
+  const root = path.resolve(folder);
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(root + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, bytes) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+      response.end(bytes);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve({
+      url: `http://127.0.0.1:${server.address().port}/`,
+      close: () => new Promise((done) => server.close(done)),
+    }));
+  });
+}
+
+// Debian's chromium, headless, with WebGL 2 on SwiftShader, kept off the
+// network, in a fresh profile.
+function launch() {
+  const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'demo-chromium-'));
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--force-color-profile=srgb',
+      '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--autoplay-policy=user-gesture-required',
+    ],
+  }).then((browser) => {
+    const close = browser.close.bind(browser);
+    browser.close = () => close().finally(() => fs.rmSync(profile, {recursive: true, force: true}));
+    return browser;
+  });
+}
+
+// A new page that records every console error and uncaught exception.
+async function openPage(browser, width, height) {
+  const page = await browser.newPage();
+  await page.setViewport({width, height, deviceScaleFactor: 1});
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console error: ' + m.text()); });
+  page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
+  return page;
+}
+
+// Wait until <html data-state> is one of the states given; resolves to it.
+async function waitForState(page, states, timeout = 120000) {
+  await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.state), {timeout}, states);
+  return page.evaluate(() => document.documentElement.dataset.state);
+}
+
+module.exports = {serve, launch, openPage, waitForState};

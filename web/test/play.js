@@ -1,0 +1,181 @@
+// The playing page in headless Chromium: the poster and the click to start,
+// the music's AudioContext running, the first frame, Escape moving to the
+// next scene, full screen on F and a double click, the picture fitted into a
+// wide and a phone-shaped window with black bars only, the end with its offer
+// to play again, and playing again. Prints the time from the click to the
+// first frame and the frames shown per second in a few scenes (figures, not
+// checks).
+//
+//   node play.js WEB_BUILD [SCREENSHOT_DIR]
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const {serve, launch, openPage, waitForState} = require('./browser');
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'}  ${what}`);
+  if (!ok) ++failures;
+}
+
+const shown = (page) => page.evaluate(() => Module.demoPlatform.framesShown);
+const scene = (page) => page.evaluate(() => Number(document.documentElement.dataset.scene || 0));
+
+// Whether everything outside the centred 4:3 picture is black, and the
+// picture is not: the page letterboxes as the demo does.
+function blackBarsOnly(page, shot, width, height) {
+  return page.evaluate(async (base64, w, h) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let pw = w, ph = Math.floor(w * 3 / 4);
+    if (ph > h) ph = h, pw = Math.floor(h * 4 / 3);
+    const x0 = Math.floor((w - pw) / 2), y0 = Math.floor((h - ph) / 2);
+    let barPixels = 0, litBar = 0, litPicture = 0;
+    const box = [w, h, -1, -1];  // where lit bar pixels are
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0; x < w; ++x) {
+        const i = 4 * (y * w + x);
+        const lit = data[i] + data[i + 1] + data[i + 2] > 0;
+        // One pixel of slack at the picture's edges, where the scaling rounds.
+        const inside = x >= x0 - 1 && x <= x0 + pw && y >= y0 - 1 && y <= y0 + ph;
+        if (!inside) {
+          ++barPixels;
+          if (lit) {
+            ++litBar;
+            box[0] = Math.min(box[0], x), box[1] = Math.min(box[1], y), box[2] = Math.max(box[2], x), box[3] = Math.max(box[3], y);
+          }
+        } else if (lit) {
+          ++litPicture;
+        }
+      }
+    }
+    return {barPixels, litBar, litPicture, box};
+  }, shot.toString('base64'), width, height);
+}
+
+async function main() {
+  const [web, shots] = process.argv.slice(2);
+  if (!web) throw new Error('usage: node play.js WEB_BUILD [SCREENSHOT_DIR]');
+  if (shots) fs.mkdirSync(shots, {recursive: true});
+  const save = (name, bytes) => shots && fs.writeFileSync(path.join(shots, name), bytes);
+  const server = await serve(web);
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, 800, 600);
+    await page.goto(server.url);
+    check(await waitForState(page, ['poster', 'unsupported', 'failed']) === 'poster', 'the page shows its poster');
+    save('poster.png', await page.screenshot({type: 'png'}));
+    const clicked = Date.now();
+    await page.click('#start');
+    await page.waitForFunction(() => Module.demoPlatform && Module.demoPlatform.framesShown > 0, {timeout: 120000});
+    console.log(`from the click to the first frame: ${Date.now() - clicked} ms`);
+    check(await page.evaluate(() => document.documentElement.dataset.state) === 'playing', 'data-state is playing');
+    check(await page.evaluate(() => Module.demoAudioContext.state) === 'running', 'the music\'s AudioContext runs');
+    // The program's WebGL textures (the library's own table of them).
+    const texturesPlaying = await page.evaluate(() => GL.textures.filter(Boolean).length);
+
+    // Escape ends scene 1: the next scene starts while the music is still
+    // short of scene 1's end by time (7 s).
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => Number(document.documentElement.dataset.scene) >= 2, {timeout: 120000});
+    const [after, musicSeconds] = await page.evaluate(() => [Number(document.documentElement.dataset.scene),
+      Module.demoPlatform.lastSeconds - Module.demoPlatform.playing.pageStart]);
+    if (musicSeconds < 7) check(after === 2, `Escape in scene 1 starts scene 2 (at ${musicSeconds.toFixed(2)} s of music)`);
+    else console.log(`skip  Escape: the music was at ${musicSeconds.toFixed(2)} s, past scene 1's end, before the page saw the change`);
+
+    // F makes the page full screen; leaving full screen other than by F (as
+    // the browser does when it takes Escape for itself) counts as Escape.
+    await page.keyboard.press('f');
+    const full = await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 120000}).then(() => true, () => false);
+    check(full, 'F makes the page full screen');
+    if (full) {
+      const before = await scene(page);
+      await page.evaluate(() => document.exitFullscreen());
+      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s, {timeout: 120000}, before);
+      const [now, music] = await page.evaluate(() => [Number(document.documentElement.dataset.scene),
+        Module.demoPlatform.lastSeconds - Module.demoPlatform.playing.pageStart]);
+      if (music < 14) check(now === before + 1, `leaving full screen ends scene ${before} (at ${music.toFixed(2)} s of music)`);
+      else console.log(`skip  leaving full screen: the music was past scene ${before}'s end`);
+    }
+    await page.mouse.click(400, 300, {clickCount: 2});
+    check(await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 120000}).then(() => true, () => false),
+          'a double click makes the page full screen');
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => !document.fullscreenElement, {timeout: 120000});
+
+    for (const [w, h] of [[1920, 1080], [390, 844]]) {
+      await page.setViewport({width: w, height: h, deviceScaleFactor: 1});
+      // Two more frames: the next Flip presents into the new size.
+      const f = await shown(page);
+      await page.waitForFunction((n) => Module.demoPlatform.framesShown >= n + 2, {timeout: 120000}, f);
+      const shot = await page.screenshot({type: 'png'});
+      save(`fit${w}x${h}.png`, shot);
+      const r = await blackBarsOnly(page, shot, w, h);
+      check(r.litBar === 0 && r.litPicture > 0, `${w} x ${h}: black bars only (${r.litBar} of ${r.barPixels} bar pixels lit` +
+            (r.litBar ? `, within x ${r.box[0]}..${r.box[2]}, y ${r.box[1]}..${r.box[3]}` : '') + ')');
+    }
+    await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
+    // Frames shown per second, over the page's own clock, in a few scenes:
+    // over 60 frames or until the scene ends by itself, whichever comes
+    // first; Escape then moves on to the next scene.
+    for (let i = 0; i < 4 && await page.evaluate(() => document.documentElement.dataset.state) === 'playing'; ++i) {
+      const now = await scene(page);
+      const [f0, t0] = await page.evaluate(() => [Module.demoPlatform.framesShown, performance.now()]);
+      await page.waitForFunction((f, s) => Module.demoPlatform.framesShown >= f + 60 ||
+                                           Number(document.documentElement.dataset.scene) !== s ||
+                                           document.documentElement.dataset.state !== 'playing',
+                                 {timeout: 120000}, f0, now);
+      const [f1, t1] = await page.evaluate(() => [Module.demoPlatform.framesShown, performance.now()]);
+      console.log(`scene ${now}: ${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(1)} frames shown a second over ${f1 - f0} frames`);
+      save(`scene${now}.png`, await page.screenshot({type: 'png'}));
+      if (await scene(page) !== now) continue;
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
+                                        document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
+    }
+
+    // Escape through the remaining scenes to the end, which offers to play again.
+    while (await page.evaluate(() => document.documentElement.dataset.state) === 'playing') {
+      const now = await scene(page);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
+                                        document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
+    }
+    check(await page.evaluate(() => document.documentElement.dataset.state) === 'ended', 'the demo ends after scene 10');
+    check(await page.evaluate(() => !document.getElementById('start').hidden &&
+                                    document.getElementById('start').textContent === 'Play again'),
+          'the end offers to play again');
+    save('ended.png', await page.screenshot({type: 'png'}));
+
+    // One click plays it again, on the same page, with its music; the first
+    // run's textures are gone (the WebGL textures the program holds are the
+    // same number while the second run plays as while the first one did).
+    await page.click('#start');
+    await page.waitForFunction((n) => document.documentElement.dataset.state === 'playing' &&
+                                      Module.demoPlatform.framesShown > n + 2, {timeout: 120000}, await shown(page));
+    check(await page.evaluate(() => Module.demoAudioContext.state) === 'running', 'Play again: the music plays');
+    check(await page.evaluate(() => GL.textures.filter(Boolean).length) === texturesPlaying,
+          `Play again: the textures of the first run are released (${texturesPlaying} while playing)`);
+    while (await page.evaluate(() => document.documentElement.dataset.state) === 'playing') {
+      const now = await scene(page);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
+                                        document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
+    }
+    check(await page.evaluate(() => document.documentElement.dataset.state) === 'ended', 'Play again: the demo ends again');
+    check(page.problems.length === 0, `no console errors${page.problems.length ? ': ' + page.problems.join('; ') : ''}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  if (failures) process.exitCode = 1;
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
