@@ -74,4 +74,42 @@ async function waitForState(page, states, timeout = 120000) {
   return page.evaluate(() => document.documentElement.dataset.state);
 }
 
-module.exports = {serve, launch, openPage, waitForState};
+// One line per check, "ok" or "FAIL"; a failed check makes the script's exit
+// status 1 when it ends (see run).
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'}  ${what}`);
+  if (!ok) ++failures;
+}
+
+// Checks that the page has logged no console error or uncaught exception;
+// the label (like "75 Hz: ") says which part of the script it closes.
+function checkNoConsoleErrors(page, label = '') {
+  check(page.problems.length === 0,
+        `${label}no console errors${page.problems.length ? ': ' + page.problems.join('; ') : ''}`);
+}
+
+// Serves the folder and launches the browser for body(server, browser), and
+// closes both however the body ends.
+async function withBrowser(folder, body) {
+  const server = await serve(folder);
+  const browser = await launch();
+  try {
+    await body(server, browser);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// Runs a script's main; a failed check or an error gives exit status 1.
+function run(main) {
+  main().then(() => {
+    if (failures) process.exitCode = 1;
+  }, (error) => {
+    console.error(error);
+    process.exitCode = 1;
+  });
+}
+
+module.exports = {serve, launch, openPage, waitForState, check, checkNoConsoleErrors, withBrowser, run};

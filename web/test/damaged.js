@@ -8,20 +8,12 @@
 //   node damaged.js WEB_BUILD
 'use strict';
 const crypto = require('crypto');
-const {serve, launch, openPage, waitForState} = require('./browser');
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'}  ${what}`);
-  if (!ok) ++failures;
-}
+const {openPage, waitForState, check, checkNoConsoleErrors, withBrowser, run} = require('./browser');
 
 async function main() {
   const [web] = process.argv.slice(2);
   if (!web) throw new Error('usage: node damaged.js WEB_BUILD');
-  const server = await serve(web);
-  const browser = await launch();
-  try {
+  await withBrowser(web, async (server, browser) => {
     const page = await openPage(browser, 800, 600);
     const warnings = [];
     page.on('console', (m) => { if (m.type() === 'warn' || m.type() === 'warning') warnings.push(m.text()); });
@@ -65,15 +57,8 @@ async function main() {
     check(await waitForState(bare, ['unsupported', 'poster', 'failed']) === 'unsupported', 'without WebGL 2: data-state is unsupported');
     const sentence = await bare.evaluate(() => document.getElementById('message').hidden ? '' : document.getElementById('message').textContent);
     check(/WebGL 2/.test(sentence), `without WebGL 2 the page says so: "${sentence}"`);
-    check(bare.problems.length === 0, `without WebGL 2: no console errors${bare.problems.length ? ': ' + bare.problems.join('; ') : ''}`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-  if (failures) process.exitCode = 1;
+    checkNoConsoleErrors(bare, 'without WebGL 2: ');
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+run(main);

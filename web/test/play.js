@@ -10,13 +10,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {serve, launch, openPage, waitForState} = require('./browser');
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'}  ${what}`);
-  if (!ok) ++failures;
-}
+const {openPage, waitForState, check, checkNoConsoleErrors, withBrowser, run} = require('./browser');
 
 const shown = (page) => page.evaluate(() => Module.demoPlatform.framesShown);
 const scene = (page) => page.evaluate(() => Number(document.documentElement.dataset.scene || 0));
@@ -62,9 +56,7 @@ async function main() {
   if (!web) throw new Error('usage: node play.js WEB_BUILD [SCREENSHOT_DIR]');
   if (shots) fs.mkdirSync(shots, {recursive: true});
   const save = (name, bytes) => shots && fs.writeFileSync(path.join(shots, name), bytes);
-  const server = await serve(web);
-  const browser = await launch();
-  try {
+  await withBrowser(web, async (server, browser) => {
     const page = await openPage(browser, 800, 600);
     await page.goto(server.url);
     check(await waitForState(page, ['poster', 'unsupported', 'failed']) === 'poster', 'the page shows its poster');
@@ -167,15 +159,8 @@ async function main() {
                                         document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
     }
     check(await page.evaluate(() => document.documentElement.dataset.state) === 'ended', 'Play again: the demo ends again');
-    check(page.problems.length === 0, `no console errors${page.problems.length ? ': ' + page.problems.join('; ') : ''}`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-  if (failures) process.exitCode = 1;
+    checkNoConsoleErrors(page);
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+run(main);

@@ -10,13 +10,7 @@
 //
 //   node rates.js WEB_BUILD
 'use strict';
-const {serve, launch, openPage, waitForState} = require('./browser');
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'}  ${what}`);
-  if (!ok) ++failures;
-}
+const {openPage, waitForState, check, checkNoConsoleErrors, withBrowser, run} = require('./browser');
 
 // Installed before the page's own scripts: animation frames from a timer at
 // the given rate, and window.demoHide(hidden), which hides the tab or shows it.
@@ -64,9 +58,7 @@ async function musicPlays(page, seconds) {
 async function main() {
   const [web] = process.argv.slice(2);
   if (!web) throw new Error('usage: node rates.js WEB_BUILD');
-  const server = await serve(web);
-  const browser = await launch();
-  try {
+  await withBrowser(web, async (server, browser) => {
     for (const hz of [75, 120, 144]) {
       const page = await startPage(browser, server.url, hz);
       // How far the steps run ahead of the music's 60 Hz schedule, at most,
@@ -89,7 +81,7 @@ async function main() {
       console.log(`${hz} Hz: ${steps.toFixed(1)} steps and ${frames.toFixed(1)} frames shown a second; ` +
                   `${(s1 - 60 * t1).toFixed(0)} steps from the schedule at ${t1.toFixed(2)} s, at most ${ahead.toFixed(1)} ahead`);
       check(ahead <= 2, `${hz} Hz: the scenes never step ahead of the music`);
-      check(page.problems.length === 0, `${hz} Hz: no console errors${page.problems.length ? ': ' + page.problems.join('; ') : ''}`);
+      checkNoConsoleErrors(page, `${hz} Hz: `);
       await page.close();
     }
 
@@ -119,15 +111,8 @@ async function main() {
     // Scene 2 plays from 7 to 14 s of music.
     check(scene === 2, `shown again at ${clock.toFixed(2)} s of music, the page plays scene 2`);
     check(Math.abs(steps - 60 * clock) <= 60, `the steps caught up with the music: ${steps} for ${clock.toFixed(2)} s`);
-    check(page.problems.length === 0, `hidden tab: no console errors${page.problems.length ? ': ' + page.problems.join('; ') : ''}`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-  if (failures) process.exitCode = 1;
+    checkNoConsoleErrors(page, 'hidden tab: ');
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+run(main);

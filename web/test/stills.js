@@ -11,7 +11,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, openPage, waitForState} = require('./browser');
+const {serve, launch, openPage, waitForState, run} = require('./browser');
 
 // A moment in each of the ten scenes, and the last frames of the finale.
 const kMoments = [3000, 10000, 20500, 35000, 45000, 51000, 60000, 68000, 80000, 100000, 118000];
@@ -96,7 +96,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+run(main);
