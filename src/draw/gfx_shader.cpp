@@ -652,8 +652,6 @@ class ShaderDevice final : public Device {
     return params_[texture];
   }
 
-  // A vertex's position in window coordinates (pixels from the viewport's
-  // lower left corner) and depth; false behind the eye.
   // A triangle; in 8-bit arithmetic with texturing, with its texture
   // coordinates as planes over the window through its corners' exact window
   // positions, as the desktop rasteriser sets up its planes (another
@@ -685,6 +683,8 @@ class ShaderDevice final : public Device {
     Emit(Kind::Triangles, {a, b, c});
   }
 
+  // A vertex's position in window coordinates (pixels from the viewport's
+  // lower left corner) and depth, and its clip w where asked; false behind the eye.
   bool ToWindow(const VertexData& v, float window[3], float* w = nullptr) {
     if (windowMatrixVersion_ != matrixVersion_) {
       windowMatrix_ = Multiply(projection_.Top(), modelView_.Top());

@@ -15,6 +15,18 @@ const {openPage, waitForState, check, checkNoConsoleErrors, withBrowser, run} = 
 const shown = (page) => page.evaluate(() => Module.demoPlatform.framesShown);
 const scene = (page) => page.evaluate(() => Number(document.documentElement.dataset.scene || 0));
 
+// Escape ends scene `now`: wait for the next scene or the end.
+async function skipScene(page, now) {
+  await page.keyboard.press('Escape');
+  await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
+                                    document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
+}
+
+// Escape through every scene left, to the end.
+async function escapeToTheEnd(page) {
+  while (await page.evaluate(() => document.documentElement.dataset.state) === 'playing') await skipScene(page, await scene(page));
+}
+
 // Whether everything outside the centred 4:3 picture is black, and the
 // picture is not: the page letterboxes as the demo does.
 function blackBarsOnly(page, shot, width, height) {
@@ -125,18 +137,11 @@ async function main() {
       console.log(`scene ${now}: ${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(1)} frames shown a second over ${f1 - f0} frames`);
       save(`scene${now}.png`, await page.screenshot({type: 'png'}));
       if (await scene(page) !== now) continue;
-      await page.keyboard.press('Escape');
-      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
-                                        document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
+      await skipScene(page, now);
     }
 
     // Escape through the remaining scenes to the end, which offers to play again.
-    while (await page.evaluate(() => document.documentElement.dataset.state) === 'playing') {
-      const now = await scene(page);
-      await page.keyboard.press('Escape');
-      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
-                                        document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
-    }
+    await escapeToTheEnd(page);
     check(await page.evaluate(() => document.documentElement.dataset.state) === 'ended', 'the demo ends after scene 10');
     check(await page.evaluate(() => !document.getElementById('start').hidden &&
                                     document.getElementById('start').textContent === 'Play again'),
@@ -152,12 +157,7 @@ async function main() {
     check(await page.evaluate(() => Module.demoAudioContext.state) === 'running', 'Play again: the music plays');
     check(await page.evaluate(() => GL.textures.filter(Boolean).length) === texturesPlaying,
           `Play again: the textures of the first run are released (${texturesPlaying} while playing)`);
-    while (await page.evaluate(() => document.documentElement.dataset.state) === 'playing') {
-      const now = await scene(page);
-      await page.keyboard.press('Escape');
-      await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
-                                        document.documentElement.dataset.state !== 'playing', {timeout: 120000}, now);
-    }
+    await escapeToTheEnd(page);
     check(await page.evaluate(() => document.documentElement.dataset.state) === 'ended', 'Play again: the demo ends again');
     checkNoConsoleErrors(page);
   });
