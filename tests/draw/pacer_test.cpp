@@ -82,17 +82,25 @@ TEST(WaitUntil, ReturnsAtOrAfterTheDeadlineAndAtOnceForOnePast) {
 }
 
 TEST(WaitUntil, GoesThroughAnInstalledClock) {
-  double now = 5.0;
+  int reads = 0;
   std::vector<double> asked;
   PlatformHooks hooks;
-  hooks.monotonicNow = [&] { return now; };
+  hooks.monotonicNow = [&] {
+    ++reads;
+    return 5.0;
+  };
   hooks.waitUntil = [&](double d) { asked.push_back(d); };
   SetPlatformHooks(hooks);
   EXPECT_EQ(MonotonicSeconds(), 5.0);
   WaitUntil(7.5);
-  ResetPlatformHooks();
   EXPECT_EQ(asked, std::vector<double>{7.5});
-  EXPECT_GT(MonotonicSeconds(), 0.0);
+  // After the reset the system's clock answers again: the hooks are not asked.
+  ResetPlatformHooks();
+  const int readsBefore = reads;
+  MonotonicSeconds();
+  WaitUntil(MonotonicSeconds() - 1.0);
+  EXPECT_EQ(reads, readsBefore);
+  EXPECT_EQ(asked.size(), 1u);
 }
 
 }  // namespace

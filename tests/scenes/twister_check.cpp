@@ -32,7 +32,6 @@ void ExpectTwister(const FrameTrace& trace, float centre, int lines, float perio
     rows[int(std::lround(l.from.y - 0.5f))].push_back(Seen{&l, false});
   }
   const int green[4] = {0, 128, 0, 50}, blue[4] = {255, 255, 100, 128};
-  int checked = 0;
   for (int y = 1; y <= lines; ++y) {
     phase = phase + 0.001f;
     const double shift = 120 * SinDeg(phase);
@@ -74,8 +73,13 @@ void ExpectTwister(const FrameTrace& trace, float centre, int lines, float perio
     if (!tie) {
       EXPECT_EQ(seen.size(), shown) << "line " << y;
     }
-    ++checked;
   }
-  EXPECT_EQ(checked, lines);
+  // Nothing drawn on a row the twister does not have (one line too many, or
+  // the rows counted from 0).
+  for (const auto& [y, seen] : rows) {
+    if ((y < 1 || y > lines) && !seen.empty()) {
+      ADD_FAILURE() << seen.size() << " line(s) on row " << y << ", outside the twister's rows 1.." << lines;
+    }
+  }
   EXPECT_EQ(trace.points.size(), trace.lines.size()) << "every line ends on its last pixel";
 }
