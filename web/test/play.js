@@ -1,10 +1,10 @@
 // The playing page in headless Chromium: the poster and the click to start,
-// the music's AudioContext running, the first frame, Escape moving to the
-// next scene, full screen on F and a double click, the picture fitted into a
-// wide and a phone-shaped window with black bars only, the end with its offer
-// to play again, and playing again. Prints the time from the click to the
-// first frame and the frames shown per second in a few scenes (figures, not
-// checks).
+// the music's AudioContext running, the first frame, the scenes' clock held
+// while the music is suspended, Escape moving to the next scene, full screen
+// on F and a double click, the picture fitted into a wide and a phone-shaped
+// window with black bars only, the end with its offer to play again, and
+// playing again. Prints the time from the click to the first frame and the
+// frames shown per second in a few scenes (figures, not checks).
 //
 //   node play.js WEB_BUILD [SCREENSHOT_DIR]
 'use strict';
@@ -14,6 +14,27 @@ const {openPage, waitForState, check, checkNoConsoleErrors, withBrowser, run} = 
 
 const shown = (page) => page.evaluate(() => Module.demoPlatform.framesShown);
 const scene = (page) => page.evaluate(() => Number(document.documentElement.dataset.scene || 0));
+
+// Each scene's end, in seconds of music.
+const kSceneEnds = [7, 14, 28, 42, 49, 52.5, 65.69, 70, 87.59, 120];
+
+// Holds the music (its AudioContext suspended), which holds the scenes'
+// clock; resolves to the seconds of music played when it stopped.
+const holdMusic = (page) => page.evaluate(async () => {
+  await Module.demoAudioContext.suspend();
+  return Module.demoPlatform.seconds() - Module.demoPlatform.playing.pageStart;
+});
+const releaseMusic = (page) => page.evaluate(() => Module.demoAudioContext.resume());
+
+// Presses the key and waits until the page has had its keydown: a listener
+// added after the page's own runs after it.
+async function pressAndWaitForThePage(page, key) {
+  await page.evaluate(() => {
+    window.demoKeySeen = new Promise((resolve) => window.addEventListener('keydown', resolve, {once: true}));
+  });
+  await page.keyboard.press(key);
+  await page.evaluate(() => window.demoKeySeen);
+}
 
 // Escape ends scene `now`: wait for the next scene or the end.
 async function skipScene(page, now) {
@@ -82,14 +103,22 @@ async function main() {
     // The program's WebGL textures (the library's own table of them).
     const texturesPlaying = await page.evaluate(() => GL.textures.filter(Boolean).length);
 
-    // Escape ends scene 1: the next scene starts while the music is still
-    // short of scene 1's end by time (7 s).
-    await page.keyboard.press('Escape');
+    // Escape ends scene 1: the next scene starts before scene 1's end by
+    // time (7 s), however slowly the machine draws, because the music, and
+    // with it the scenes' clock, is held while the key goes in. (Once the
+    // clock has moved, so that its holding shows.)
+    await page.waitForFunction(() => Module.demoPlatform.seconds() - Module.demoPlatform.playing.pageStart > 0.25,
+                               {timeout: 120000});
+    const heldAt = await holdMusic(page);
+    await pressAndWaitForThePage(page, 'Escape');
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const stillAt = await page.evaluate(() => Module.demoPlatform.seconds() - Module.demoPlatform.playing.pageStart);
+    check(stillAt === heldAt, `the scenes' clock holds while the music is suspended (${heldAt.toFixed(3)} s, then ${stillAt.toFixed(3)} s)`);
+    await releaseMusic(page);
     await page.waitForFunction(() => Number(document.documentElement.dataset.scene) >= 2, {timeout: 120000});
-    const [after, musicSeconds] = await page.evaluate(() => [Number(document.documentElement.dataset.scene),
-      Module.demoPlatform.lastSeconds - Module.demoPlatform.playing.pageStart]);
-    if (musicSeconds < 7) check(after === 2, `Escape in scene 1 starts scene 2 (at ${musicSeconds.toFixed(2)} s of music)`);
-    else console.log(`skip  Escape: the music was at ${musicSeconds.toFixed(2)} s, past scene 1's end, before the page saw the change`);
+    const after = await scene(page);
+    check(after === 2 && heldAt < kSceneEnds[0],
+          `Escape in scene 1 at ${heldAt.toFixed(2)} s of music starts scene 2 (scene ${after} playing)`);
 
     // F makes the page full screen; leaving full screen other than by F (as
     // the browser does when it takes Escape for itself) counts as Escape.
@@ -97,13 +126,18 @@ async function main() {
     const full = await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 120000}).then(() => true, () => false);
     check(full, 'F makes the page full screen');
     if (full) {
+      const at = await holdMusic(page);
       const before = await scene(page);
-      await page.evaluate(() => document.exitFullscreen());
+      // The page's own listener, added first, has run when this one runs.
+      await page.evaluate(() => new Promise((resolve) => {
+        document.addEventListener('fullscreenchange', resolve, {once: true});
+        document.exitFullscreen();
+      }));
+      await releaseMusic(page);
       await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s, {timeout: 120000}, before);
-      const [now, music] = await page.evaluate(() => [Number(document.documentElement.dataset.scene),
-        Module.demoPlatform.lastSeconds - Module.demoPlatform.playing.pageStart]);
-      if (music < 14) check(now === before + 1, `leaving full screen ends scene ${before} (at ${music.toFixed(2)} s of music)`);
-      else console.log(`skip  leaving full screen: the music was past scene ${before}'s end`);
+      const now = await scene(page);
+      check(now === before + 1 && at < kSceneEnds[before - 1],
+            `leaving full screen at ${at.toFixed(2)} s of music ends scene ${before} (scene ${now} playing)`);
     }
     await page.mouse.click(400, 300, {clickCount: 2});
     check(await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 120000}).then(() => true, () => false),

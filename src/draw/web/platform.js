@@ -6,7 +6,7 @@
 // Module.demoSilent for a page without sound.
 Module.demoPlatform = {
   lastSeconds: 0,
-  playing: null,  // {contextStart, pageStart} from the moment the music starts
+  playing: null,  // {contextStart, pageStart, heard} from the moment the music starts
   frameInterval: 1 / 60,
   lastFrame: 0,
   framesShown: 0,  // animation frames the demo drew for, for tools that measure it
@@ -14,16 +14,22 @@ Module.demoPlatform = {
 
   // Seconds on the audio clock while the music plays, so the picture follows
   // what is heard (also in a hidden tab); before that, the page's own clock.
-  // Never runs backwards.
+  // Once the music has been heard, a suspended AudioContext (the browser's,
+  // the system's or a script's doing) holds the clock, and the picture waits
+  // with the music. Never runs backwards.
   seconds: function () {
     var page = performance.now() / 1000;
     var t = page;
     var context = Module.demoAudioContext;
-    if (this.playing && context && context.state === 'running') {
+    var playing = this.playing;
+    if (playing && context && context.state === 'running') {
+      playing.heard = true;
       var stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
       var heard = stamp && stamp.performanceTime > 0
           ? stamp.contextTime + (page - stamp.performanceTime / 1000) : context.currentTime;
-      t = this.playing.pageStart + (heard - this.playing.contextStart);
+      t = playing.pageStart + (heard - playing.contextStart);
+    } else if (playing && playing.heard) {
+      t = this.lastSeconds;
     }
     if (t < this.lastSeconds) t = this.lastSeconds;
     this.lastSeconds = t;
@@ -103,7 +109,7 @@ Module.demoPlatform = {
     var start = context.currentTime;
     source.start(start);
     this.seconds();
-    this.playing = {contextStart: start, pageStart: this.lastSeconds};
+    this.playing = {contextStart: start, pageStart: this.lastSeconds, heard: false};
   },
 
   // Tell the page (and scripts that watch it) where the demo is.
