@@ -5,12 +5,8 @@
 # browser build runs them, as SuiteOnBrowserShaders. Run after every build
 # of the executable:
 #   cmake -D EXE=... -D OUT=... -D LABEL=... [-D PER_TEST=ON] [-D SERIAL=ON]
-#         [-D BOTH_BACKENDS=ON] [-D RUNNER=wrapper] -P suites.cmake
-set(runner)
-if(RUNNER)
-  separate_arguments(runner UNIX_COMMAND "${RUNNER}")
-endif()
-execute_process(COMMAND ${runner} ${EXE} --gtest_list_tests
+#         [-D BOTH_BACKENDS=ON] -P suites.cmake
+execute_process(COMMAND ${EXE} --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${status}):\n${errors}")
@@ -29,10 +25,6 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-set(quoted_runner)
-foreach(part IN LISTS runner)
-  string(APPEND quoted_runner " [==[${part}]==]")
-endforeach()
 set(script "# Generated from ${EXE}\n")
 set(backends fixed)
 if(BOTH_BACKENDS)
@@ -53,7 +45,7 @@ foreach(backend IN LISTS backends)
       set(test "${name}OnBrowserShaders")
       set(environment " ENVIRONMENT DEMO_GL=browser")
     endif()
-    string(APPEND script "add_test([==[${test}]==]${quoted_runner} [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
+    string(APPEND script "add_test([==[${test}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
     string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES LABELS ${LABEL}${environment} TIMEOUT 300")
     if(SERIAL)
       string(APPEND script " RUN_SERIAL ON")
