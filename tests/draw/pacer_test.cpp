@@ -97,7 +97,6 @@ TEST(WaitUntil, GoesThroughAnInstalledClock) {
   // After the reset the system's clock answers again: the hooks are not asked.
   ResetPlatformHooks();
   const int readsBefore = reads;
-  MonotonicSeconds();
   WaitUntil(MonotonicSeconds() - 1.0);
   EXPECT_EQ(reads, readsBefore);
   EXPECT_EQ(asked.size(), 1u);
