@@ -16,7 +16,7 @@
 
 #include "draw/display.h"
 #include "draw/draw.h"
-#include "draw/platform.h"
+#include "platform/platform.h"
 #include "fx/fx.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "draw/display.h"
-#include "draw/platform.h"
-#include "draw/schedule.h"
+#include "platform/platform.h"
+#include "schedule/schedule.h"
 #include "main/demo.h"
 #include "scenes/scene_state.h"
 

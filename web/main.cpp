@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "draw/display.h"
-#include "driver.h"
 #include "main/demo.h"
+#include "main/run.h"
+#include "platform/progress.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ EM_JS(void, SetState, (const char* state), { Module.demoPlatform.setState('data-
 int ShowStill(long ms) {
   const long frame = FirstFrameAtOrAfter(ms);
   CaptureHooks hooks;
-  hooks.gl = GLBackend::Shader;
   hooks.shown = true;
   hooks.onScene = MarkScene;
   hooks.stopAfter = frame;

@@ -9,17 +9,17 @@
 //   3. per frame: SetColor/SetAlpha/SetRotation/SetScale, DrawImage/DrawRect/...,
 //      then Flip(-1); Cls();
 //
-// Everything draws into an 800 x 600 RGB target that stands for the back
-// buffer; Flip presents it letterboxed to the screen. The layer keeps OpenGL's
-// current colour, clear colour, blend mode, bound texture and texturing in
-// step with its state and skips calls that its memories say are redundant.
+// Everything draws into an 800 x 600 target that stands for the back buffer;
+// Flip presents it letterboxed to the screen. The layer draws through the
+// drawing device (gfx/gfx.h), keeps its current colour, clear colour, blend
+// mode, bound texture and texturing in step with its state, and skips calls
+// that its memories say are redundant. Before a display opens the state
+// operations only set the state and the drawing operations draw nothing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "draw/sound_decode.h"
 
 struct TDrawState {
   int color_red = 255, color_green = 255, color_blue = 255;  // as passed; drawing clamps
@@ -43,8 +43,9 @@ struct TImage {
 };
 
 struct TSound {
-  PcmData pcm;
+  int music = 0;  // the audio output's number for it
   bool looped = false;
+  int rate = 0, channels = 0;  // as decoded (0 where the browser decodes it)
 };
 
 struct TChannel {
@@ -65,12 +66,14 @@ const TDrawState& DrawState();
 void SelectGLDriver(int defaultFlags);
 // Hide the mouse pointer over the display.
 void HideMouse();
-// Open the display and set the layer's OpenGL state and drawing state to their
-// start values; both buffers start black. Returns false, with the reason in
-// GraphicsError(), when no display can be opened.
+// Open the display (full screen for any depth but 0, a window for 0) and set
+// the layer's device state and drawing state to their start values; both
+// buffers start black. Returns false, with the reason in GraphicsError(),
+// when no display can be opened.
 bool CreateGraphics(int width, int height, int depth, int hertz, int flags);
 const std::string& GraphicsError();
 // Close the display and restore the desktop; safe to call when none is open.
+// The pictures loaded go with it (their textures lived in its context).
 void CloseGraphics();
 
 // Clear the target to the clear colour.

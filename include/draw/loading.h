@@ -17,3 +17,6 @@ LoadTimings& LoadTimes();
 // Start decoding a sound file on a second thread; the next LoadSound of the
 // same path takes its result (same sound, same warnings) instead of decoding.
 void PrefetchSound(const std::string& path);
+// Wait for a decode that PrefetchSound started and drop its result (a
+// start-up that ends before it loads the sound).
+void DropPrefetchedSound();

@@ -1,7 +1,8 @@
 // The screen-feedback effects: each copies what the target holds at the call
 // into a texture and draws it back over the screen, transformed. They draw
-// with OpenGL directly, in the middle of a frame, and leave every piece of
-// OpenGL state as they found it, so the 2D layer's memories stay true.
+// through the drawing device (gfx/gfx.h), in the middle of a frame, and leave
+// every piece of its state as they found it, so the 2D layer's memories stay
+// true.
 //
 // Usage: InitFeedback(800, 600) once after the display opens; then call any
 // effect between a Cls and the next Flip.
@@ -18,7 +19,9 @@ struct FeedbackState {
 
 extern FeedbackState feedback;
 
-// Create both feedback textures for a screen of width x height. Returns 0.
+// Create both feedback textures for a screen of width x height. Returns 0;
+// -1, with everything left as it was, for a size no feedback texture can hold
+// (a side of 0 or less, or above 2048).
 int InitFeedback(int width, int height);
 
 // Fifteen magnified, turned copies of the frame, each multiplied by (r, g, b) and added.

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+// The music, in data/ beside the executable.
+constexpr const char* kMusicFile = "data/tusmu.ogg";
+
 // Open the display, create the feedback textures, load every picture and the
 // music, give the scene variables their first values, start the scene clock and
 // the music. False when no display could be opened.

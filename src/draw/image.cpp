@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <memory>
 
-#include "clock.h"
-#include "draw/image_decode.h"
+#include "decode/image.h"
 #include "draw/loading.h"
-#include "draw/schedule.h"
-#include "gfx.h"
 #include "layer.h"
+#include "platform/clock.h"
 
 namespace {
 
-bool autoMidHandle = false;
+// Every picture lives as long as the display its texture was made on.
+struct Images {
+  std::vector<std::unique_ptr<TImage>> loaded;
+};
 
-// Every picture lives until the program ends; owned here so it is released then.
-std::vector<std::unique_ptr<TImage>> loadedImages;
+Images images;
 
 int NextPowerOfTwo(int v) {
   int p = 1;
@@ -45,9 +45,8 @@ std::vector<unsigned char> Shrink(const std::vector<unsigned char>& rgba, int sw
 // The picture occupies the texels from (0, 0); its last column and row are
 // repeated once beyond it, so linear filtering at its far edges never reads
 // texels that hold nothing.
-void Upload(TImage& image, const std::vector<unsigned char>& pixels) {
+void Upload(gfx::Device& g, TImage& image, const std::vector<unsigned char>& pixels) {
   int tw = NextPowerOfTwo(image.width), th = NextPowerOfTwo(image.height);
-  gfx::Device& g = gfx::Current();
   while (!g.TextureSizeAccepted(tw, th) && (tw > 1 || th > 1)) {
     if (tw > 1) tw /= 2;
     if (th > 1) th /= 2;
@@ -71,7 +70,7 @@ void Upload(TImage& image, const std::vector<unsigned char>& pixels) {
 
   const unsigned name = g.CreateTexture();
   if (!name) return;
-  layer::BindTexture(name);
+  draw::BindTexture(name);
   const gfx::Filter filter = (image.flags & kImageFiltered) ? gfx::Filter::Linear : gfx::Filter::Nearest;
   g.SetTextureWrap(gfx::Wrap::ClampToEdge);
   g.SetTextureFilter(filter, filter);
@@ -85,24 +84,30 @@ void Upload(TImage& image, const std::vector<unsigned char>& pixels) {
 
 }  // namespace
 
-void AutoMidHandle(bool on) { autoMidHandle = on; }
+namespace draw {
 
-LoadTimings& LoadTimes() {
-  static LoadTimings timings;
-  return timings;
-}
+void ReleaseImages() { images.loaded.clear(); }
 
+}  // namespace draw
+
+void AutoMidHandle(bool on) { draw::layer.autoMidHandle = on; }
+
+LoadTimings& LoadTimes() { return draw::layer.times; }
+
+// Loads are timed on the system's own clock, whatever clock the scenes read.
 TImage* LoadImage(const std::string& path, int flags) {
-  const double started = MonotonicSeconds();
+  const double started = platform::SystemSeconds();
+  gfx::Device* device = draw::Device();
   Pixmap decoded;
   std::string error;
-  if (!DecodeImageFile(path, decoded, error)) {
+  if (!device) error = "no display is open to hold it";
+  if (!device || !DecodeImageFile(path, decoded, error)) {
     std::fprintf(stderr, "warning: cannot load picture %s: %s\n", path.c_str(), error.c_str());
-    LoadTimes().imageDecode += MonotonicSeconds() - started;
+    LoadTimes().imageDecode += platform::SystemSeconds() - started;
     return nullptr;
   }
-  loadedImages.push_back(std::make_unique<TImage>());
-  TImage* image = loadedImages.back().get();
+  images.loaded.push_back(std::make_unique<TImage>());
+  TImage* image = images.loaded.back().get();
   image->flags = flags == -1 ? kImageAutoFlags : flags;
   image->width = decoded.width;
   image->height = decoded.height;
@@ -110,13 +115,13 @@ TImage* LoadImage(const std::string& path, int flags) {
   std::vector<unsigned char> rgba;
   MaskedRgba(decoded, image->flags & kImageMasked, rgba);
   decoded = Pixmap();
-  if (autoMidHandle) {
+  if (draw::layer.autoMidHandle) {
     image->handle_x = float(image->width) * 0.5f;
     image->handle_y = float(image->height) * 0.5f;
   }
-  const double decodedAt = MonotonicSeconds();
-  Upload(*image, rgba);
+  const double decodedAt = platform::SystemSeconds();
+  Upload(*device, *image, rgba);
   LoadTimes().imageDecode += decodedAt - started;
-  LoadTimes().textureUpload += MonotonicSeconds() - decodedAt;
+  LoadTimes().textureUpload += platform::SystemSeconds() - decodedAt;
   return image;
 }

@@ -3,35 +3,36 @@
 // points. Positions are pixels, origin top-left, y down.
 #include <cmath>
 
-#include "draw/schedule.h"
-#include "gfx.h"
 #include "layer.h"
+#include "schedule/schedule.h"
 
-using layer::state;
+using draw::layer;
 
 namespace {
 
 // A point given relative to the drawing position, mapped by the drawing matrix.
 inline void Vertex(gfx::Device& g, float px, float py, float tx, float ty) {
-  g.Vertex(px * state.tform_ix + py * state.tform_iy + tx, px * state.tform_jx + py * state.tform_jy + ty);
+  g.Vertex(px * layer.state.tform_ix + py * layer.state.tform_iy + tx, px * layer.state.tform_jx + py * layer.state.tform_jy + ty);
 }
 
 // The same, with texture coordinates.
 inline void Vertex(gfx::Device& g, float px, float py, float tx, float ty, float s, float t) {
-  g.Vertex(px * state.tform_ix + py * state.tform_iy + tx, px * state.tform_jx + py * state.tform_jy + ty, s, t);
+  g.Vertex(px * layer.state.tform_ix + py * layer.state.tform_iy + tx, px * layer.state.tform_jx + py * layer.state.tform_jy + ty, s, t);
 }
 
 }  // namespace
 
-void Cls() { gfx::Current().Clear(); }
+void Cls() {
+  if (gfx::Device* g = draw::Device()) g->Clear();
+}
 
 void DrawImage(const TImage* image, float x, float y, int /*frame*/) {
-  if (!image || !image->texture || DrawingSkipped()) return;
-  layer::SetTexturing(true);
-  layer::BindTexture(image->texture);
+  if (!image || !image->texture || !draw::Device() || DrawingSkipped()) return;
+  draw::SetTexturing(true);
+  draw::BindTexture(image->texture);
   float left = -image->handle_x, top = -image->handle_y;
   float right = float(image->width) - image->handle_x, bottom = float(image->height) - image->handle_y;
-  gfx::Device& g = gfx::Current();
+  gfx::Device& g = *draw::Device();
   g.Begin(gfx::Primitive::Quads);
   Vertex(g, left, top, x, y, 0.0f, 0.0f);
   Vertex(g, right, top, x, y, image->u, 0.0f);
@@ -41,9 +42,9 @@ void DrawImage(const TImage* image, float x, float y, int /*frame*/) {
 }
 
 void DrawRect(float x, float y, float width, float height) {
-  if (DrawingSkipped()) return;
-  layer::SetTexturing(false);
-  gfx::Device& g = gfx::Current();
+  if (!draw::Device() || DrawingSkipped()) return;
+  draw::SetTexturing(false);
+  gfx::Device& g = *draw::Device();
   g.Begin(gfx::Primitive::Quads);
   Vertex(g, 0.0f, 0.0f, x, y);
   Vertex(g, width, 0.0f, x, y);
@@ -53,13 +54,13 @@ void DrawRect(float x, float y, float width, float height) {
 }
 
 void DrawOval(float x, float y, float width, float height) {
-  if (DrawingSkipped()) return;
-  layer::SetTexturing(false);
+  if (!draw::Device() || DrawingSkipped()) return;
+  draw::SetTexturing(false);
   float xr = width * 0.5f, yr = height * 0.5f;
   int n = ToInt(double(std::fabs(xr)) + double(std::fabs(yr)));
   if (n < 12) n = 12;
   n &= ~3;
-  gfx::Device& g = gfx::Current();
+  gfx::Device& g = *draw::Device();
   g.Begin(gfx::Primitive::Polygon);
   for (int i = 0; i < n; ++i) {
     float a = float(i) * 360.0f / float(n);
@@ -69,21 +70,21 @@ void DrawOval(float x, float y, float width, float height) {
 }
 
 void Plot(float x, float y) {
-  if (DrawingSkipped()) return;
-  layer::SetTexturing(false);
-  gfx::Device& g = gfx::Current();
+  if (!draw::Device() || DrawingSkipped()) return;
+  draw::SetTexturing(false);
+  gfx::Device& g = *draw::Device();
   g.Begin(gfx::Primitive::Points);
   g.Vertex(x + 0.5f, y + 0.5f);
   g.End();
 }
 
 void DrawLine(float x, float y, float x2, float y2, int lastPixel) {
-  if (DrawingSkipped()) return;
-  layer::SetTexturing(false);
+  if (!draw::Device() || DrawingSkipped()) return;
+  draw::SetTexturing(false);
   float dx = x2 - x, dy = y2 - y;
-  float ex = dx * state.tform_ix + dy * state.tform_iy + x;
-  float ey = dx * state.tform_jx + dy * state.tform_jy + y;
-  gfx::Device& g = gfx::Current();
+  float ex = dx * layer.state.tform_ix + dy * layer.state.tform_iy + x;
+  float ey = dx * layer.state.tform_jx + dy * layer.state.tform_jy + y;
+  gfx::Device& g = *draw::Device();
   g.Begin(gfx::Primitive::Lines);
   g.Vertex(x + 0.5f, y + 0.5f);
   g.Vertex(ex + 0.5f, ey + 0.5f);

@@ -3,36 +3,37 @@
 // mode, texture binding and texturing compared with what was applied last.
 #include <cmath>
 
-#include "gfx.h"
 #include "layer.h"
 
-namespace layer {
+namespace draw {
 
-TDrawState state;
-LayerMemory memory{-1, 0xFFFFFFFFu, -1};
-unsigned char colorBytes[4] = {255, 255, 255, 255};
+Layer layer;
 
-void ApplyColor() { gfx::Current().SetColor(colorBytes[0], colorBytes[1], colorBytes[2], colorBytes[3]); }
+gfx::Device* Device() { return gfx::HasCurrent() ? &gfx::Current() : nullptr; }
+
+void ApplyColor() {
+  if (gfx::Device* g = Device()) g->SetColor(layer.colorBytes[0], layer.colorBytes[1], layer.colorBytes[2], layer.colorBytes[3]);
+}
 
 void SetTexturing(bool on) {
-  if (memory.texturing == int(on)) return;
-  gfx::Current().SetTexturing(on);
-  memory.texturing = int(on);
+  gfx::Device* g = Device();
+  if (!g || layer.memory.texturing == int(on)) return;
+  g->SetTexturing(on);
+  layer.memory.texturing = int(on);
 }
 
 void BindTexture(unsigned texture) {
-  if (memory.texture == texture) return;
-  gfx::Current().BindTexture(texture);
-  memory.texture = texture;
+  gfx::Device* g = Device();
+  if (!g || layer.memory.texture == texture) return;
+  g->BindTexture(texture);
+  layer.memory.texture = texture;
 }
-
-void ForgetMemory() { memory = LayerMemory{-1, 0xFFFFFFFFu, -1}; }
 
 void ResetLayerState(int width, int height) {
   gfx::Current().Reset(width, height);
-  ForgetMemory();
+  layer.memory = kForgotten;
   SetTexturing(false);
-  state = TDrawState();
+  layer.state = TDrawState();
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetClsColor(0, 0, 0);
@@ -41,9 +42,9 @@ void ResetLayerState(int width, int height) {
   SetScale(1.0f, 1.0f);
 }
 
-}  // namespace layer
+}  // namespace draw
 
-using layer::state;
+using draw::layer;
 
 namespace {
 
@@ -51,38 +52,40 @@ unsigned char ClampByte(int v) { return (unsigned char)(v < 0 ? 0 : v > 255 ? 25
 
 }  // namespace
 
-const TDrawState& DrawState() { return state; }
-const LayerMemory& Memory() { return layer::memory; }
+const TDrawState& DrawState() { return layer.state; }
+const LayerMemory& Memory() { return layer.memory; }
 
 void SetClsColor(int red, int green, int blue) {
-  state.clscolor_red = red;
-  state.clscolor_green = green;
-  state.clscolor_blue = blue;
-  gfx::Current().SetClearColor(ClampByte(red) / 255.0f, ClampByte(green) / 255.0f, ClampByte(blue) / 255.0f);
+  layer.state.clscolor_red = red;
+  layer.state.clscolor_green = green;
+  layer.state.clscolor_blue = blue;
+  if (gfx::Device* g = draw::Device())
+    g->SetClearColor(ClampByte(red) / 255.0f, ClampByte(green) / 255.0f, ClampByte(blue) / 255.0f);
 }
 
 void SetColor(int red, int green, int blue) {
-  state.color_red = red;
-  state.color_green = green;
-  state.color_blue = blue;
-  layer::colorBytes[0] = ClampByte(red);
-  layer::colorBytes[1] = ClampByte(green);
-  layer::colorBytes[2] = ClampByte(blue);
-  layer::ApplyColor();
+  layer.state.color_red = red;
+  layer.state.color_green = green;
+  layer.state.color_blue = blue;
+  layer.colorBytes[0] = ClampByte(red);
+  layer.colorBytes[1] = ClampByte(green);
+  layer.colorBytes[2] = ClampByte(blue);
+  draw::ApplyColor();
 }
 
 void SetAlpha(float alpha) {
-  state.color_alpha = alpha;
+  layer.state.color_alpha = alpha;
   float clamped = alpha > 1.0f ? 1.0f : alpha >= 0.0f ? alpha : 0.0f;  // NaN fails both tests: 0
-  layer::colorBytes[3] = (unsigned char)(int)(double(clamped) * 255.0);
-  layer::ApplyColor();
+  layer.colorBytes[3] = (unsigned char)(int)(double(clamped) * 255.0);
+  draw::ApplyColor();
 }
 
 void SetBlend(int mode) {
-  state.blend_mode = mode;
-  if (layer::memory.blend == mode) return;
-  layer::memory.blend = mode;
-  gfx::Device& g = gfx::Current();
+  layer.state.blend_mode = mode;
+  gfx::Device* device = draw::Device();
+  if (!device || layer.memory.blend == mode) return;
+  layer.memory.blend = mode;
+  gfx::Device& g = *device;
   switch (mode) {
     case 1:
       g.SetBlending(false);
@@ -111,31 +114,31 @@ void SetBlend(int mode) {
 }
 
 void SetTransform(float ix, float iy, float jx, float jy) {
-  state.tform_ix = ix;
-  state.tform_iy = iy;
-  state.tform_jx = jx;
-  state.tform_jy = jy;
+  layer.state.tform_ix = ix;
+  layer.state.tform_iy = iy;
+  layer.state.tform_jx = jx;
+  layer.state.tform_jy = jy;
 }
 
 namespace {
 
 void UpdateMatrix() {
-  float s = float(Sin(state.tform_rot));
-  long double c = Cos(state.tform_rot);
-  SetTransform(float(c * state.tform_scale_x), float(-s * state.tform_scale_y),
-               float(s * state.tform_scale_x), float(c * state.tform_scale_y));
+  float s = float(Sin(layer.state.tform_rot));
+  long double c = Cos(layer.state.tform_rot);
+  SetTransform(float(c * layer.state.tform_scale_x), float(-s * layer.state.tform_scale_y),
+               float(s * layer.state.tform_scale_x), float(c * layer.state.tform_scale_y));
 }
 
 }  // namespace
 
 void SetRotation(float degrees) {
-  state.tform_rot = degrees;
+  layer.state.tform_rot = degrees;
   UpdateMatrix();
 }
 
 void SetScale(float scaleX, float scaleY) {
-  state.tform_scale_x = scaleX;
-  state.tform_scale_y = scaleY;
+  layer.state.tform_scale_x = scaleX;
+  layer.state.tform_scale_y = scaleY;
   UpdateMatrix();
 }
 

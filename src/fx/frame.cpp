@@ -2,7 +2,7 @@
 // calls that every effect shares.
 #include "frame.h"
 
-#include "draw/schedule.h"
+#include "schedule/schedule.h"
 
 namespace fx {
 

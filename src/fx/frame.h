@@ -1,6 +1,6 @@
 // The frame every effect wraps around its drawing, and the textured quad every
-// effect draws with. Effects draw through the 2D layer's drawing device
-// (draw/gfx.h), on whichever backend the display opened with.
+// effect draws with. Effects draw through the drawing device
+// (gfx/gfx.h), on whichever backend the display opened with.
 //
 // Usage, inside an effect:
 //   fx::EffectFrame frame(blend);
@@ -11,7 +11,7 @@
 //   return 0;                       // the frame restores everything here
 #pragma once
 
-#include "draw/gfx.h"
+#include "gfx/gfx.h"
 #include "fx/fx.h"
 
 namespace fx {

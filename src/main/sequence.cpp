@@ -2,8 +2,9 @@
 #include <cstdio>
 
 #include "draw/display.h"
-#include "draw/platform.h"
 #include "main/demo.h"
+#include "platform/platform.h"
+#include "platform/progress.h"
 #include "scenes/scene_state.h"
 
 void RunScenes(const std::function<void(int)>& onScene) {

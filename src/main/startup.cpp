@@ -2,10 +2,12 @@
 // files, the music, the scene variables' first values, the scene clock and the
 // start of the music, in that order. The music is decoded on a second thread
 // while the display opens and the pictures load; LoadSound takes the result.
+// Whatever an earlier run in the process left open or loaded is shut down
+// first, so every run starts as the first did.
 #include <string>
 
+#include "draw/display.h"
 #include "draw/loading.h"
-#include "draw/platform.h"
 #include "fx/fx.h"
 #include "main/demo.h"
 #include "main/pictures.h"
@@ -15,11 +17,22 @@ namespace {
 
 TImage* Load(Picture picture) { return LoadImage(std::string("data/") + PictureFile(picture), -1); }
 
+// A start-up that ends before the music loads (no display, an exception)
+// waits for the decode it started, so no thread outlives it.
+struct PrefetchGuard {
+  bool taken = false;
+  ~PrefetchGuard() {
+    if (!taken) DropPrefetchedSound();
+  }
+};
+
 }  // namespace
 
 bool Startup() {
-  PrefetchSound("data/tusmu.ogg");
+  ShutdownPlatform();
   demo = DemoState{};
+  PrefetchSound(kMusicFile);
+  PrefetchGuard prefetch;
 
   SelectGLDriver(2);
   HideMouse();
@@ -46,7 +59,8 @@ bool Startup() {
 
   demo.fonka = Load(Picture::Panorama);
   demo.skroll = Load(Picture::Scroller);
-  demo.music = LoadSound("data/tusmu.ogg", 0);
+  demo.music = LoadSound(kMusicFile, 0);
+  prefetch.taken = true;
 
   SetBlend(3);
   demo.startTime = float(Millisecs());

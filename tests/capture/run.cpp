@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "draw/image_decode.h"
+#include "decode/image.h"
 #include "support/headless.h"
 
 Outcome Shell(const std::string& command) {

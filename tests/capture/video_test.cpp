@@ -11,7 +11,7 @@
 #include <map>
 #include <ostream>
 
-#include "draw/sound_decode.h"
+#include "decode/sound.h"
 #include "run.h"
 #include "support/headless.h"
 

@@ -162,8 +162,8 @@ TEST_F(RobustnessTest, MusicLoadsOrWarnsOnceNamingTheFile) {
       EXPECT_NE(err.find(path), std::string::npos) << c.name << ": " << err;
     }
     if (sound) {
-      EXPECT_EQ(sound->pcm.rate, c.rate) << c.name;
-      EXPECT_EQ(sound->pcm.channels, c.channels) << c.name;
+      EXPECT_EQ(sound->rate, c.rate) << c.name;
+      EXPECT_EQ(sound->channels, c.channels) << c.name;
     }
     EXPECT_EQ(Play(sound) != nullptr, c.loads) << c.name;  // playing nothing is harmless
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "draw/schedule.h"
+#include "schedule/schedule.h"
 #include "fx/frame.h"
 #include "fx_fixture.h"
 #include "support/hooks.h"

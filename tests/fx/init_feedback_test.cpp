@@ -27,10 +27,10 @@ class InitFeedbackTest : public FxTest {};
 TEST_F(InitFeedbackTest, TexturesTakeTheSmallestFittingPowerOfTwo) {
   const FeedbackState demoTextures = feedback;
   const struct {
-    int width, height, texW, texH;
+    int width, height, texW, texH;  // -1: the size is refused
   } cases[] = {{800, 600, 1024, 1024}, {256, 256, 256, 256},    {257, 100, 512, 256},
-               {2048, 2048, 2048, 2048}, {0, 0, 256, 256},      {2049, 600, -1, 1024},
-               {600, 2049, 1024, -1},   {-5, 300, 256, 512}};
+               {2048, 2048, 2048, 2048}, {1, 1, 256, 256},      {2049, 600, -1, 1024},
+               {600, 2049, 1024, -1},   {0, 0, -1, -1},         {-5, 300, -1, 512}};
   GLuint bound = 0;
   glGenTextures(1, &bound);
   for (const auto& c : cases) {
@@ -39,10 +39,19 @@ TEST_F(InitFeedbackTest, TexturesTakeTheSmallestFittingPowerOfTwo) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     while (glGetError() != GL_NO_ERROR) {
     }
-    EXPECT_EQ(InitFeedback(c.width, c.height), 0);
-    // Without a size OpenGL refuses the storage; that is the only error.
     const bool fits = c.texW > 0 && c.texH > 0;
-    EXPECT_EQ(glGetError(), GLenum(fits ? GL_NO_ERROR : GL_INVALID_VALUE));
+    const FeedbackState before = feedback;
+    if (!fits) {
+      // Refused: no texture made, nothing changed, no error.
+      EXPECT_EQ(InitFeedback(c.width, c.height), -1);
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+      EXPECT_EQ(feedback.feedbackTex, before.feedbackTex);
+      EXPECT_EQ(feedback.texW, before.texW);
+      EXPECT_EQ(feedback.screenW, before.screenW);
+      continue;
+    }
+    EXPECT_EQ(InitFeedback(c.width, c.height), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(feedback.screenW, float(c.width));
     EXPECT_EQ(feedback.screenH, float(c.height));
     EXPECT_EQ(feedback.texW, c.texW);
@@ -50,12 +59,10 @@ TEST_F(InitFeedbackTest, TexturesTakeTheSmallestFittingPowerOfTwo) {
     EXPECT_NE(feedback.feedbackTex, feedback.feedbackTex2);
     for (unsigned texture : {feedback.feedbackTex, feedback.feedbackTex2}) {
       TextureFacts f = Facts(texture);
-      EXPECT_EQ(f.width, fits ? c.texW : 0);
-      EXPECT_EQ(f.height, fits ? c.texH : 0);
+      EXPECT_EQ(f.width, c.texW);
+      EXPECT_EQ(f.height, c.texH);
       EXPECT_EQ(f.level1Width, 0) << "a mipmap level was allocated";
-      if (fits) {
-        EXPECT_EQ(f.format, GL_RGBA);
-      }
+      EXPECT_EQ(f.format, GL_RGBA);
       EXPECT_EQ(f.wrapS, GL_REPEAT);
       EXPECT_EQ(f.wrapT, GL_REPEAT);
       EXPECT_EQ(f.mag, GL_LINEAR);

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/schedule.h"
-#include "draw/pacer.h"
+#include "schedule/schedule.h"
+#include "schedule/pacer.h"
 #include "fx/fx.h"
 #include "main/demo.h"
 #include "scenes/num.h"

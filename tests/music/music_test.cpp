@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/sound_decode.h"
+#include "decode/sound.h"
 #include "measure.h"
 
 namespace {

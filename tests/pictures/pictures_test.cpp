@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/image_decode.h"
+#include "decode/image.h"
 
 namespace fs = std::filesystem;
 

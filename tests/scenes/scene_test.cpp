@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "draw/schedule.h"
+#include "schedule/schedule.h"
 #include "fx/fx.h"
 #include "scenes/scene_state.h"
 #include "support/hooks.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "draw/image_decode.h"
+#include "decode/image.h"
 
 Bytes TestFile(const std::string& name) { return ReadAll(std::string(TESTDATA_DIR) + "/" + name); }
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "draw/gfx.h"
+#include "gfx/gfx.h"
 #include "support/hooks.h"
 
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {

@@ -9,8 +9,8 @@
 
 #include "draw/display.h"
 #include "draw/draw.h"
-#include "draw/platform.h"
-#include "draw/schedule.h"
+#include "platform/platform.h"
+#include "schedule/schedule.h"
 
 struct Rgb {
   int r, g, b;

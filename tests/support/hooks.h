@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "draw/platform.h"
+#include "platform/platform.h"
 
 // The hooks every test starts from: headless and silent, nothing else replaced.
 PlatformHooks TestHooks();

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "draw/platform.h"
-#include "draw/schedule.h"
+#include "platform/platform.h"
+#include "schedule/schedule.h"
 
 // Installs a clock that returns the readings in order, one per call. Once they
 // are used up it returns a reading far past the end of the demo, so a scene

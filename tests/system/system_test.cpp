@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "draw/sound_decode.h"
+#include "decode/sound.h"
 #include "watch.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "draw/display.h"
 #include "draw/loading.h"
-#include "draw/schedule.h"
+#include "schedule/schedule.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "driver.h"
+#include "main/run.h"
 
 class Bench {
  public:

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "bench.h"
-#include "driver.h"
+#include "decode/sound.h"
+#include "draw/display.h"
+#include "main/run.h"
 #include "main/demo.h"
 #include "options.h"
 #include "png_out.h"
@@ -68,8 +70,12 @@ int RunVideo(const Options& options) {
   hooks.gl = options.gl;
   hooks.stopAfter = options.until >= 0 ? LastFrameAtOrBefore(options.until) : -1;
   hooks.onStarted = [&] {
-    const PcmData* music = demo.music ? &demo.music->pcm : nullptr;
-    writer.Open(ffmpeg, options.video, ScreenWidth, ScreenHeight, music,
+    // The video's own copy of the music the demo loaded (the demo's copy is
+    // the audio output's); none when the demo has none.
+    PcmData music;
+    std::string error;
+    const bool haveMusic = demo.music && DecodeOggVorbisFile(kMusicFile, music, error);
+    writer.Open(ffmpeg, options.video, ScreenWidth, ScreenHeight, haveMusic ? &music : nullptr,
                 hooks.stopAfter >= 0 ? hooks.stopAfter + 1 : -1);
     // Frame 0 at time 0: both buffers start black.
     static const std::vector<unsigned char> black(size_t(ScreenWidth) * ScreenHeight * 3, 0);

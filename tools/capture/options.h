@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/platform.h"
+#include "platform/platform.h"
 
 enum class Mode { Video, Stills, Frames, Bench, Help };
 

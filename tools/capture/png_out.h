@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "draw/platform.h"
+#include "platform/platform.h"
 
 // Write the frame to path; false with a reason when the file cannot be written.
 bool WriteFramePng(const std::string& path, const FrameView& frame, std::string& error);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "driver.h"
+#include "main/run.h"
 
 Progress::Progress(long total) : enabled_(isatty(STDERR_FILENO) == 1), total_(std::max(total, 1L)) {}
 

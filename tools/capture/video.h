@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/sound_decode.h"
+#include "decode/sound.h"
 
 // The path of program on PATH, or "" when there is none.
 std::string FindOnPath(const std::string& program);

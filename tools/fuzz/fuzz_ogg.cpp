@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/sound_decode.h"
+#include "decode/sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PcmData pcm;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/image_decode.h"
+#include "decode/image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Pixmap pixmap;

@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "draw/schedule.h"
-#include "driver.h"
+#include "draw/display.h"
+#include "schedule/schedule.h"
+#include "main/run.h"
 #include "measure.h"
 #include "scroller.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "draw/platform.h"
+#include "platform/platform.h"
 
 // Share of the frame's pixels that have two or more channels at 255.
 double SaturatedShare(const FrameView& frame);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "driver.h"
+#include "main/run.h"
 
 std::vector<bool> InkRows(const Pixmap& picture) {
   std::vector<bool> ink(picture.height, false);

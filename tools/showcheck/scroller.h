@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/image_decode.h"
+#include "decode/image.h"
 
 struct ScrollerFrame {
   long frame;      // the Flip that presents it

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "draw/image_decode.h"
-#include "draw/web_picture.h"
+#include "decode/image.h"
+#include "decode/web_picture.h"
 #include "main/pictures.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Only the 2D layer (src/draw) talks to SDL and OpenGL, and the effects
-// (src/fx) to OpenGL: scenes, start-up, tools and benchmarks draw, time and
-// present through the layer's own headers (include/draw, include/fx).
-#error "GL/glu.h is the 2D layer's business: use the layer's own operations (include/draw, include/fx)"
+// Only the drawing device (src/gfx) and the platform (src/platform) talk to
+// OpenGL and SDL: the layer, the effects, the scenes, start-up, the decoders,
+// the tools and the benchmarks draw, time and present through the layers'
+// own headers (include/draw, include/gfx, include/fx).
+#error "GL/glu.h is the drawing device's and the platform's business: use the layers' own operations (include/draw, include/gfx, include/fx)"

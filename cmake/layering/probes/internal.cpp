@@ -1,4 +1,4 @@
 // A scene that reaches into the 2D layer's internals: must not build.
 #include "draw/layer.h"
 
-void BindBehindTheLayersBack() { layer::BindTexture(0); }
+void BindBehindTheLayersBack() { draw::BindTexture(0); }

@@ -1,0 +1,54 @@
+// Where the demo is, published on its window for whoever watches it from
+// outside (its own tests, a capture or streaming tool): on X11 the window
+// carries the property _DEMO_PROGRESS, three 32-bit numbers: the scene that
+// plays, the Flips so far and the frames presented so far. Each change is a
+// PropertyNotify event, so a watcher waits for events instead of guessing
+// with timers. The demo only writes it; nothing reads it back.
+#include <SDL2/SDL.h>
+
+#include "../shared.h"
+#include "x11window.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace platform {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+struct Published {
+  ::Display* display = nullptr;
+  ::Window window = 0;
+  Atom property = 0;
+};
+
+Published published;
+
+}  // namespace
+
+void WatchWindow(SDL_Window* window) {
+  published = Published();
+  if (!FindX11Window(window, published.display, published.window)) return;
+  published.property = XInternAtom(published.display, "_DEMO_PROGRESS", False);
+}
+
+void ShowProgress(const Progress& progress, bool) {
+  if (!published.display) return;
+  const long values[3] = {progress.scene, progress.flips, progress.presents};  // format 32 is passed as longs
+  XChangeProperty(published.display, published.window, published.property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values), 3);
+  XFlush(published.display);
+}
+
+#else
+
+void WatchWindow(SDL_Window*) {}
+void ShowProgress(const Progress&, bool) {}
+
+#endif
+
+}  // namespace platform
