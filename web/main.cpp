@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "draw/loading.h"
 #include "main/demo.h"
 #include "main/run.h"
 #include "platform/progress.h"
@@ -17,6 +18,11 @@
 namespace {
 
 EM_JS(void, SetState, (const char* state), { Module.demoPlatform.setState('data-state', UTF8ToString(state)); });
+// What the run has loaded, for the page's tests: a run played again loads
+// what the first did and no more.
+EM_JS(void, PublishLoaded, (int pictures, int sounds), {
+  Module.demoPlatform.loaded = {pictures: pictures, sounds: sounds};
+});
 
 int ShowStill(long ms) {
   const long frame = FirstFrameAtOrAfter(ms);
@@ -42,7 +48,9 @@ int ShowStill(long ms) {
 int main(int argc, char** argv) {
   if (argc > 1) return ShowStill(std::atol(argv[1]));
   SetState("playing");
-  const int status = RunDemo();
+  const int status = RunDemo([](int scene) {
+    if (scene == 1) PublishLoaded(LoadedPictures(), LoadedSounds());
+  });
   SetState(status == 0 ? "ended" : "failed");
   return status;
 }

@@ -14,6 +14,11 @@ struct LoadTimings {
 };
 LoadTimings& LoadTimes();
 
+// What is loaded now: pictures (each with its texture, until the display
+// closes) and sounds (until the audio output closes).
+int LoadedPictures();
+int LoadedSounds();
+
 // Start decoding a sound file on a second thread; the next LoadSound of the
 // same path takes its result (same sound, same warnings) instead of decoding.
 void PrefetchSound(const std::string& path);

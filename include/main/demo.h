@@ -17,5 +17,6 @@ bool Startup();
 void RunScenes(const std::function<void(int)>& onScene = {});
 
 // Both, from the executable's own directory, with the platform shut down at
-// the end. Returns the process exit status.
-int RunDemo();
+// the end; each scene is published (MarkScene) and handed to onScene, when
+// given, just before it starts. Returns the process exit status.
+int RunDemo(const std::function<void(int)>& onScene = {});

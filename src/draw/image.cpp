@@ -94,6 +94,8 @@ void AutoMidHandle(bool on) { draw::layer.autoMidHandle = on; }
 
 LoadTimings& LoadTimes() { return draw::layer.times; }
 
+int LoadedPictures() { return int(images.loaded.size()); }
+
 // Loads are timed on the system's own clock, whatever clock the scenes read.
 TImage* LoadImage(const std::string& path, int flags) {
   const double started = platform::SystemSeconds();

@@ -25,6 +25,8 @@ void ReleaseSounds() { loaded = Sounds(); }
 
 }  // namespace draw
 
+int LoadedSounds() { return int(loaded.sounds.size()); }
+
 void PrefetchSound(const std::string& path) { platform::PrefetchMusic(path); }
 
 void DropPrefetchedSound() { platform::DropPrefetch(); }

@@ -16,12 +16,15 @@ void RunScenes(const std::function<void(int)>& onScene) {
   }
 }
 
-int RunDemo() {
+int RunDemo(const std::function<void(int)>& onScene) {
   ChangeToExecutableDirectory();
   int status = 0;
   try {
     if (Startup()) {
-      RunScenes(MarkScene);
+      RunScenes([&](int scene) {
+        MarkScene(scene);
+        if (onScene) onScene(scene);
+      });
     } else {
       std::fprintf(stderr, "demo: %s\n", GraphicsError().c_str());
       status = 1;

@@ -100,8 +100,13 @@ async function main() {
     console.log(`from the click to the first frame: ${Date.now() - clicked} ms`);
     check(await page.evaluate(() => document.documentElement.dataset.state) === 'playing', 'data-state is playing');
     check(await page.evaluate(() => Module.demoAudioContext.state) === 'running', 'the music\'s AudioContext runs');
-    // The program's WebGL textures (the library's own table of them).
+    // The program's WebGL textures (the library's own table of them), and the
+    // pictures and sounds the run loaded, as the program publishes them once
+    // scene 1 starts.
     const texturesPlaying = await page.evaluate(() => GL.textures.filter(Boolean).length);
+    const loadedFirst = await page.evaluate(() => Module.demoPlatform.loaded);
+    check(loadedFirst && loadedFirst.pictures === 25 && loadedFirst.sounds === 1,
+          `the run loads 25 pictures and 1 sound (${JSON.stringify(loadedFirst)})`);
 
     // Escape ends scene 1: the next scene starts before scene 1's end by
     // time (7 s), however slowly the machine draws, because the music, and
@@ -183,14 +188,18 @@ async function main() {
     save('ended.png', await page.screenshot({type: 'png'}));
 
     // One click plays it again, on the same page, with its music; the first
-    // run's textures are gone (the WebGL textures the program holds are the
-    // same number while the second run plays as while the first one did).
+    // run's textures, pictures and sounds are gone (the second run holds as
+    // many as the first one did).
+    await page.evaluate(() => { Module.demoPlatform.loaded = null; });
     await page.click('#start');
     await page.waitForFunction((n) => document.documentElement.dataset.state === 'playing' &&
                                       Module.demoPlatform.framesShown > n + 2, {timeout: 120000}, await shown(page));
     check(await page.evaluate(() => Module.demoAudioContext.state) === 'running', 'Play again: the music plays');
     check(await page.evaluate(() => GL.textures.filter(Boolean).length) === texturesPlaying,
           `Play again: the textures of the first run are released (${texturesPlaying} while playing)`);
+    const loadedAgain = await page.evaluate(() => Module.demoPlatform.loaded);
+    check(loadedAgain && loadedAgain.pictures === loadedFirst.pictures && loadedAgain.sounds === loadedFirst.sounds,
+          `Play again: as many pictures and sounds loaded as in the first run (${JSON.stringify(loadedAgain)})`);
     await escapeToTheEnd(page);
     check(await page.evaluate(() => document.documentElement.dataset.state) === 'ended', 'Play again: the demo ends again');
     checkNoConsoleErrors(page);
