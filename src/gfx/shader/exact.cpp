@@ -23,8 +23,11 @@ std::optional<RowSpan> RowLineSpan(float x0, float y0, float x1, float y1) {
   const float off = std::fabs(y0 - (row + 0.5f));  // from the row's centre
   if (!(off < 0.5f - 1.0f / 256.0f)) return std::nullopt;
   // At the line's height the diamond of pixel x spans x + off to x + 1 - off:
-  // a line going right leaves it at its right end, one going left at its left.
-  if (x0 < x1) return RowSpan{int(std::ceil(x0 - 1.0f + off)), int(std::ceil(x1 - 1.0f + off)), int(row)};
+  // a line going right leaves it at its right end (pixel x is lit when
+  // x0 < x + 1 - off <= x1), one going left at its left (x1 <= x + off < x0).
+  if (x0 < x1) {
+    return RowSpan{int(std::floor(x0 - 1.0f + off)) + 1, int(std::floor(x1 - 1.0f + off)) + 1, int(row)};
+  }
   return RowSpan{int(std::ceil(x1 - off)), int(std::ceil(x0 - off)), int(row)};
 }
 

@@ -27,12 +27,15 @@ struct RowSpan {
 };
 
 // The pixels a line from (x0, y) to (x1, y) lights: those whose diamond
-// (|dx| + |dy| < 1/2 about the pixel's centre) the line leaves, with the
-// diamond's right corner counted in and its left corner out, so that the
-// first pixel is lit and the last is not, whichever way the line runs.
-// Nothing for a line that does not stay in one row (its ends' y differ), or
-// that runs within 1/256 pixel of a border between rows, where the rasteriser's
-// grid decides the row: the rasteriser's own line draws those.
+// (|dx| + |dy| < 1/2 about the pixel's centre) the line leaves after its
+// start and no later than its end, so that a line from centre to centre
+// lights its first pixel and not its last, whichever way it runs. Nothing for
+// a line that does not stay in one row (its ends' y differ), or that runs
+// within 1/256 pixel of a border between rows, where the rasteriser's grid
+// decides the row: the rasteriser's own line draws those.
+// (Measured with ends on the grid of 1/256 pixel. Off it, an end less than
+// 1/512 pixel right of a pixel's centre on a line going left is placed by the
+// desktop rasteriser as if half a pixel further left; this rule does not.)
 std::optional<RowSpan> RowLineSpan(float x0, float y0, float x1, float y1);
 
 // v = a x + b y + c over window coordinates.
