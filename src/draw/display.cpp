@@ -5,7 +5,6 @@
 
 #include "gfx/backends.h"
 #include "layer.h"
-#include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
 #include "platform/input.h"

@@ -27,12 +27,13 @@ void Cls() {
 }
 
 void DrawImage(const TImage* image, float x, float y, int /*frame*/) {
-  if (!image || !image->texture || !draw::Device() || DrawingSkipped()) return;
+  gfx::Device* device = draw::Device();
+  if (!image || !image->texture || !device || DrawingSkipped()) return;
   draw::SetTexturing(true);
   draw::BindTexture(image->texture);
   float left = -image->handle_x, top = -image->handle_y;
   float right = float(image->width) - image->handle_x, bottom = float(image->height) - image->handle_y;
-  gfx::Device& g = *draw::Device();
+  gfx::Device& g = *device;
   g.Begin(gfx::Primitive::Quads);
   Vertex(g, left, top, x, y, 0.0f, 0.0f);
   Vertex(g, right, top, x, y, image->u, 0.0f);
@@ -42,9 +43,10 @@ void DrawImage(const TImage* image, float x, float y, int /*frame*/) {
 }
 
 void DrawRect(float x, float y, float width, float height) {
-  if (!draw::Device() || DrawingSkipped()) return;
+  gfx::Device* device = draw::Device();
+  if (!device || DrawingSkipped()) return;
   draw::SetTexturing(false);
-  gfx::Device& g = *draw::Device();
+  gfx::Device& g = *device;
   g.Begin(gfx::Primitive::Quads);
   Vertex(g, 0.0f, 0.0f, x, y);
   Vertex(g, width, 0.0f, x, y);
@@ -54,13 +56,14 @@ void DrawRect(float x, float y, float width, float height) {
 }
 
 void DrawOval(float x, float y, float width, float height) {
-  if (!draw::Device() || DrawingSkipped()) return;
+  gfx::Device* device = draw::Device();
+  if (!device || DrawingSkipped()) return;
   draw::SetTexturing(false);
   float xr = width * 0.5f, yr = height * 0.5f;
   int n = ToInt(double(std::fabs(xr)) + double(std::fabs(yr)));
   if (n < 12) n = 12;
   n &= ~3;
-  gfx::Device& g = *draw::Device();
+  gfx::Device& g = *device;
   g.Begin(gfx::Primitive::Polygon);
   for (int i = 0; i < n; ++i) {
     float a = float(i) * 360.0f / float(n);
@@ -70,21 +73,23 @@ void DrawOval(float x, float y, float width, float height) {
 }
 
 void Plot(float x, float y) {
-  if (!draw::Device() || DrawingSkipped()) return;
+  gfx::Device* device = draw::Device();
+  if (!device || DrawingSkipped()) return;
   draw::SetTexturing(false);
-  gfx::Device& g = *draw::Device();
+  gfx::Device& g = *device;
   g.Begin(gfx::Primitive::Points);
   g.Vertex(x + 0.5f, y + 0.5f);
   g.End();
 }
 
 void DrawLine(float x, float y, float x2, float y2, int lastPixel) {
-  if (!draw::Device() || DrawingSkipped()) return;
+  gfx::Device* device = draw::Device();
+  if (!device || DrawingSkipped()) return;
   draw::SetTexturing(false);
   float dx = x2 - x, dy = y2 - y;
   float ex = dx * layer.state.tform_ix + dy * layer.state.tform_iy + x;
   float ey = dx * layer.state.tform_jx + dy * layer.state.tform_jy + y;
-  gfx::Device& g = *draw::Device();
+  gfx::Device& g = *device;
   g.Begin(gfx::Primitive::Lines);
   g.Vertex(x + 0.5f, y + 0.5f);
   g.Vertex(ex + 0.5f, ey + 0.5f);

@@ -44,6 +44,7 @@ TEST_F(PrefetchTest, WorkerReadsNoHookAndEveryPathJoinsIt) {
             return 0;
           }));
   const int before = ThreadsOfThisProcess();
+  LoadTimes() = {};
 
   // Dropped: the worker is joined and its result gone; the next load decodes.
   PrefetchSound(path);
