@@ -26,7 +26,7 @@ struct Schedule {
   Skip skip = Skip::None;      // of the frame being drawn
   Skip flipping = Skip::None;  // of the frame its Flip is presenting
   int catchUpLeft = 0;
-  bool warnedBehind = false;
+  bool warnedSlow = false;
   unsigned long hooksSeen = 0;  // the hooks the skip was decided under
 };
 
@@ -62,9 +62,9 @@ void Pace(int sync, bool shown, void (*present)()) {
   if (shown) present();
   if (!current.paced) return;
   current.catchUpLeft = current.pacer.Presented(MonotonicSeconds());
-  if (current.pacer.FallingBehind() && !current.warnedBehind) {
-    current.warnedBehind = true;
-    std::fprintf(stderr, "warning: drawing is too slow for 15 frames a second; the demo falls behind its music\n");
+  if (current.pacer.TooSlow() && !current.warnedSlow) {
+    current.warnedSlow = true;
+    std::fprintf(stderr, "warning: drawing is too slow for 15 frames a second; frames are dropped to keep to the music\n");
   }
 }
 

@@ -193,36 +193,42 @@ void RunVeilFrames(float seconds) {
   } while (!SceneEnds(seconds));
 }
 
-// Every shown frame costs 40 ms, two and a half frame periods: the pacer
-// keeps the flips on the 60 Hz schedule by skipping, never waiting.
+// Renderers of 25, 5, 2 and 1 frames a second: every shown frame costs that
+// long to draw (skipped ones cost nothing). The pacer keeps the flips on the
+// 60 Hz schedule by skipping, never waiting: every shown frame is drawn at the
+// step of its moment, so the scenes' motion keeps pace with the music.
 TEST_F(FramesTest, SlowRendererKeepsTheSixtyHertzScheduleShowingFewerFrames) {
-  VirtualTime time;
-  time.Install();
-  OpenPaced();
-  const double start = time.now;
-  long hooks = 0;
-  long worstLag = 0;
-  SetHook(&PlatformHooks::onFlip, [&](const FlipEvent& flip) {
-    if (!flip.shown) return;
-    // Flips ahead of the schedule would mean the scene steps run fast; behind
-    // it by more than the pacer's skips, that they fall behind the music.
-    const long scheduled = std::lround((time.now - start) * 60.0);
-    worstLag = std::max(worstLag, scheduled - (FlipCount() - 1));
-    EXPECT_GE(FlipCount() - 1, scheduled - FramePacer::kMaxSkips) << "behind at flip " << FlipCount();
-    EXPECT_LE(FlipCount() - 1, scheduled) << "ahead at flip " << FlipCount();
-    ++hooks;
-    time.now += 0.040;
-  });
-  RunVeilFrames(2.0f);
-  // Shown frames come every 40 ms, at 0, 40, ..., 2000 ms: 51 of them. The
-  // one at 2000 ms is flip 119, two behind the schedule's 121 (the skips it
-  // owes); the frame after it reads 2040 ms and ends the scene, skipped.
-  EXPECT_EQ(PresentCount(), hooks);
-  EXPECT_EQ(PresentCount(), 51);
-  EXPECT_EQ(FlipCount() - PresentCount(), 69) << "frames skipped";
-  EXPECT_EQ(worstLag, 2) << "behind by no more than the 2.4 periods a shown frame costs";
-  EXPECT_EQ(time.waits, 0) << "a late renderer never waits";
-  EXPECT_LT(demo.fadeAlpha, 0.0f) << "the veil is gone 100 frame periods after the start";
+  const double costs[] = {0.040, 0.200, 0.500, 1.000};
+  for (double cost : costs) {
+    VirtualTime time;
+    time.Install();
+    OpenPaced();
+    const double period = 1.0 / 60.0;
+    double start = 0;  // the schedule starts at the first present
+    long shown = 0;
+    double worst = 0;
+    SetHook(&PlatformHooks::frameSink, [&](const FrameView& frame) {
+      // The frame was drawn at `time.now`: its slot on the schedule is within
+      // a frame of that moment. Ahead, the scenes would run fast; behind,
+      // they would fall behind the music.
+      if (shown++ == 0) {
+        start = time.now + cost;
+      } else {
+        const double slot = start + double(frame.index - 1) * period;
+        worst = std::max(worst, std::fabs(slot - time.now));
+        EXPECT_NEAR(slot, time.now, period + 1e-9) << cost << " s a frame: flip " << frame.index;
+      }
+      time.now += cost;
+    });
+    RunVeilFrames(3.0f);
+    // Frames are shown every `cost` seconds from 0 to 3 s.
+    EXPECT_EQ(PresentCount(), shown) << cost;
+    EXPECT_EQ(shown, std::lround(3.0 / cost) + 1) << cost;
+    EXPECT_EQ(time.waits, 0) << cost << ": a late renderer never waits";
+    EXPECT_LT(demo.fadeAlpha, 0.0f) << cost << ": the veil is gone 100 frame periods after the start";
+    std::printf("%.0f ms a frame: %ld shown of %ld flips, worst %.1f ms from the schedule\n", cost * 1000, shown,
+                FlipCount(), worst * 1000);
+  }
 }
 
 TEST_F(FramesTest, FastRendererShowsEveryFrameEachInItsOwnPeriod) {

@@ -1,7 +1,10 @@
 // The 60 Hz schedule Flip keeps: waiting for early frames, skipping after late
-// ones, and telling when the renderer cannot keep up at all.
+// ones however late they were, and telling when the renderer is too slow for
+// 15 frames a second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "schedule/clock.h"
@@ -28,7 +31,7 @@ TEST(FramePacer, LateFramesAreFollowedBySkipsUntilTheScheduleIsCaughtUp) {
   const struct {
     double late;  // in periods
     int skips;
-  } cases[] = {{0.5, 0}, {1.0, 0}, {1.5, 1}, {2.2, 2}, {3.9, 3}, {12.0, 3}};
+  } cases[] = {{0.5, 0}, {1.0, 0}, {1.5, 1}, {2.2, 2}, {3.9, 3}, {12.0, 12}, {59.5, 59}, {239.5, 239}};
   for (const auto& c : cases) {
     FramePacer pacer(P);
     pacer.Presented(0.0);
@@ -36,33 +39,56 @@ TEST(FramePacer, LateFramesAreFollowedBySkipsUntilTheScheduleIsCaughtUp) {
   }
 }
 
-TEST(FramePacer, SlowRendererKeepsTheFlipCountOnScheduleWhileShowingFewerFrames) {
-  // Every shown frame costs 40 ms; skipped ones cost nothing.
-  FramePacer pacer(P);
-  double now = 0.0;
-  long flips = 0, shown = 0;
-  while (now < 10.0) {
-    now = std::max(now, pacer.WaitUntil(now));
-    int skips = pacer.Presented(now);
-    ++flips;
-    ++shown;
-    now += 0.040;
-    for (int i = 0; i < skips; ++i, ++flips) pacer.Skipped();
+TEST(FramePacer, StallIsCaughtUpFourSecondsOfFramesAtATimeLosingNoStep) {
+  const double never[] = {10.0 * 60, 1e12, std::numeric_limits<double>::infinity()};
+  for (double late : never) {
+    FramePacer pacer(P);
+    pacer.Presented(0.0);
+    EXPECT_EQ(pacer.Presented(P + late * P), 240) << late;
   }
-  EXPECT_NEAR(double(flips), now / P, 3.0) << "the per-frame steps follow the 60 Hz schedule (" << shown << " shown)";
-  EXPECT_NEAR(double(shown) / double(flips), 1.0 / 2.4, 0.05);
-  EXPECT_FALSE(pacer.FallingBehind());
+  // Ten seconds frozen: the rest stays owed and follows the next shown frames.
+  FramePacer pacer(P);
+  pacer.Presented(pacer.WaitUntil(0.0));
+  long flips = 1;
+  double now = P + 600 * P;
+  for (int shown = 0; shown < 4; ++shown) {
+    now = std::max(now + 0.001, pacer.WaitUntil(now + 0.001));
+    const int skips = pacer.Presented(now);
+    flips += 1 + skips;
+    for (int s = 0; s < skips; ++s) pacer.Skipped();
+  }
+  // The next frame drawn is the first whose slot is after the last present.
+  EXPECT_GT(double(flips) * P, now) << "caught up after three shown frames";
+  EXPECT_LE(double(flips) * P, now + P + 1e-9);
 }
 
-TEST(FramePacer, RendererTooSlowEvenForThreeSkipsFallsBehind) {
-  FramePacer pacer(P);
-  double now = 0.0;
-  for (int i = 0; i < 20; ++i) {
-    int skips = pacer.Presented(now);
-    for (int s = 0; s < skips; ++s) pacer.Skipped();
-    now += 0.100;  // four frames' worth is only 67 ms
+TEST(FramePacer, SlowRendererKeepsTheFlipCountOnScheduleWhileShowingFewerFrames) {
+  // Every shown frame costs `cost` seconds; skipped ones cost nothing.
+  const struct {
+    double cost;
+    bool tooSlow;  // under 15 frames a second
+  } cases[] = {{0.040, false}, {0.200, true}, {0.500, true}, {1.000, true}};
+  for (const auto& c : cases) {
+    FramePacer pacer(P);
+    double now = 0.0, presented = 0.0;
+    long flips = 0, shown = 0;
+    while (now < 20.0) {
+      now = std::max(now, pacer.WaitUntil(now));
+      presented = now;
+      const int skips = pacer.Presented(now);
+      ++flips;
+      ++shown;
+      for (int i = 0; i < skips; ++i, ++flips) pacer.Skipped();
+      // The next frame the scenes draw is the first whose slot (flip n at
+      // (n - 1) periods) is after the present: within a frame of the schedule.
+      const double nextSlot = double(flips) * P;
+      EXPECT_GT(nextSlot, presented - 1e-9) << c.cost << " s a frame, at " << now << " s";
+      EXPECT_LE(nextSlot, presented + P + 1e-9) << c.cost << " s a frame, at " << now << " s";
+      now += c.cost;
+    }
+    EXPECT_NEAR(double(shown), presented / c.cost + 1, 1.0) << c.cost;
+    EXPECT_EQ(pacer.TooSlow(), c.tooSlow) << c.cost;
   }
-  EXPECT_TRUE(pacer.FallingBehind());
 }
 
 TEST(FramePacer, DisplayRunningJustBelowSixtyHertzIsFollowedWithoutSkips) {

@@ -2,7 +2,10 @@
 // browser's animation frames are replaced by a timer at 75, 120 and 144 Hz,
 // and the scenes must never step (Flip) ahead of the 60 Hz schedule of the
 // music's time. (Behind it they may fall on a renderer too slow to keep up,
-// and catch up by skipping frames; how far is printed.) Then a
+// and catch up by skipping frames; how far is printed.) Then animation frames
+// come at 5, 2 and 1 a second, as from a very slow renderer: every frame shown
+// must be drawn at the step of its moment, within a frame of the schedule,
+// however many steps that skips. Then a
 // tab hidden for some seconds of music (hidden as the browser hides it: no
 // animation frames, document.hidden and a visibilitychange event) must keep
 // stepping with the music and, once shown again, show the scene of the
@@ -37,11 +40,28 @@ const musicSeconds = (page) => page.evaluate(() => {
   return p ? Module.demoAudioContext.currentTime - p.contextStart : 0;
 });
 
-async function startPage(browser, url, hz) {
+// Notes every wait of the scenes for an animation frame: the steps so far
+// (the Flips before the one that waits) and the clock when the wait ended.
+function recordWaits() {
+  const p = Module.demoPlatform;
+  const wait = p.waitForFrame;
+  window.demoWaits = [];
+  p.waitForFrame = function (deadline) {
+    const record = {flips: p.flips, called: p.lastSeconds};
+    window.demoWaits.push(record);
+    return wait.call(p, deadline).then(() => { record.ended = p.lastSeconds; });
+  };
+}
+
+async function startPage(browser, url, hz, record) {
   const page = await openPage(browser, 800, 600);
   await page.evaluateOnNewDocument(fakeDisplay, hz);
   await page.goto(url);
   if (await waitForState(page, ['poster', 'unsupported', 'failed']) !== 'poster') throw new Error('no poster');
+  if (record) {
+    await page.waitForFunction(() => window.Module && Module.demoPlatform, {timeout: 120000});
+    await page.evaluate(recordWaits);
+  }
   await page.click('#start');
   await page.waitForFunction(() => Module.demoPlatform.playing && Module.demoPlatform.framesShown > 0,
                              {timeout: 120000});
@@ -81,6 +101,35 @@ async function main() {
       console.log(`${hz} Hz: ${steps.toFixed(1)} steps and ${frames.toFixed(1)} frames shown a second; ` +
                   `${(s1 - 60 * t1).toFixed(0)} steps from the schedule at ${t1.toFixed(2)} s, at most ${ahead.toFixed(1)} ahead`);
       check(ahead <= 2, `${hz} Hz: the scenes never step ahead of the music`);
+      checkNoConsoleErrors(page, `${hz} Hz: `);
+      await page.close();
+    }
+
+    // Animation frames as slow as a renderer that draws 5, 2 or 1 frame a
+    // second. The schedule starts when the first Flip waits. Every frame after
+    // it is drawn once the wait before it has ended, at a step the schedule
+    // picks at some moment before its own wait begins: its Flip's slot must
+    // lie within a frame of that stretch of time.
+    for (const hz of [5, 2, 1]) {
+      const page = await startPage(browser, server.url, hz, true);
+      await musicPlays(page, 6);
+      const waits = await page.evaluate(() => window.demoWaits.filter((w) => w.ended !== undefined));
+      const first = waits.findIndex((w) => w.flips === 0);
+      check(first >= 0 && waits.length - first > 3, `${hz} Hz: the scenes waited for frames (${waits.length})`);
+      const start = waits[first].called;
+      let worst = 0, outside = 0;
+      for (let k = first + 1; k < waits.length; ++k) {
+        const slot = start + waits[k].flips / 60;  // of the Flip that waits: the steps before it, plus one
+        const from = waits[k - 1].ended, to = waits[k].called;
+        const off = slot < from ? (slot - from) * 60 : slot > to ? (slot - to) * 60 : 0;
+        if (Math.abs(off) > 1 + 1e-3) ++outside;
+        if (Math.abs(off) > Math.abs(worst)) worst = off;
+      }
+      const steps = waits[waits.length - 1].flips, clock = waits[waits.length - 1].called - start;
+      console.log(`${hz} Hz: ${waits.length - first} frames shown, ${steps} steps in ${clock.toFixed(2)} s; ` +
+                  `each drawn at most ${Math.abs(worst).toFixed(2)} frames from its moment`);
+      check(outside === 0, `${hz} Hz: every frame is drawn at the step of its moment (${outside} not, worst ` +
+                           `${worst.toFixed(2)} frames)`);
       checkNoConsoleErrors(page, `${hz} Hz: `);
       await page.close();
     }
