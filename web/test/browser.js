@@ -68,6 +68,25 @@ async function openPage(browser, width, height) {
   return page;
 }
 
+// Notes every wait of the scenes for an animation frame, in
+// window.demoWaits: the steps so far (the Flips before the one that waits),
+// and the page's clock when the wait was called and when it ended. The frame
+// shown at the end of a wait is the Flip after those steps. Install it once
+// the page has loaded the program and before the click that starts it.
+async function recordWaits(page) {
+  await page.waitForFunction(() => window.Module && Module.demoPlatform, {timeout: 120000});
+  await page.evaluate(() => {
+    const p = Module.demoPlatform;
+    const wait = p.waitForFrame;
+    window.demoWaits = [];
+    p.waitForFrame = function (deadline) {
+      const record = {flips: p.flips, called: p.lastSeconds};
+      window.demoWaits.push(record);
+      return wait.call(p, deadline).then(() => { record.ended = p.lastSeconds; });
+    };
+  });
+}
+
 // Wait until <html data-state> is one of the states given; resolves to it.
 async function waitForState(page, states, timeout = 120000) {
   await page.waitForFunction((wanted) => wanted.includes(document.documentElement.dataset.state), {timeout}, states);
@@ -112,4 +131,4 @@ function run(main) {
   });
 }
 
-module.exports = {serve, launch, openPage, waitForState, check, checkNoConsoleErrors, withBrowser, run};
+module.exports = {serve, launch, openPage, recordWaits, waitForState, check, checkNoConsoleErrors, withBrowser, run};

@@ -3,14 +3,15 @@
 // while the music is suspended, Escape moving to the next scene, full screen
 // on F and a double click, the picture fitted into a wide and a phone-shaped
 // window with black bars only, the end with its offer to play again, and
-// playing again. Prints the time from the click to the first frame and the
+// playing again, and the frame shown while playing being the one of its
+// moment. Prints the time from the click to the first frame and the
 // frames shown per second in a few scenes (figures, not checks).
 //
 //   node play.js WEB_BUILD [SCREENSHOT_DIR]
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {openPage, waitForState, check, checkNoConsoleErrors, withBrowser, run} = require('./browser');
+const {openPage, recordWaits, waitForState, check, checkNoConsoleErrors, withBrowser, run} = require('./browser');
 
 const shown = (page) => page.evaluate(() => Module.demoPlatform.framesShown);
 const scene = (page) => page.evaluate(() => Number(document.documentElement.dataset.scene || 0));
@@ -84,6 +85,33 @@ function blackBarsOnly(page, shot, width, height) {
   }, shot.toString('base64'), width, height);
 }
 
+// A screenshot of the page's still at `ms` (index.html?at=MS), 800 x 600.
+async function stillShot(browser, url, ms) {
+  const page = await openPage(browser, 800, 600);
+  await page.goto(`${url}?at=${ms}`);
+  check(await waitForState(page, ['still', 'failed']) === 'still', `the still at ${ms} ms shows`);
+  const shot = await page.screenshot({type: 'png'});
+  await page.close();
+  return shot;
+}
+
+// The mean difference of two screenshots of one size, in levels per channel.
+function meanDifference(page, a, b) {
+  return page.evaluate(async (first, second) => {
+    const pixels = async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    };
+    const [p, q] = [await pixels(first), await pixels(second)];
+    let sum = 0;
+    for (let i = 0; i < p.length; i += 4) sum += Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
+    return sum / (3 * p.length / 4);
+  }, a.toString('base64'), b.toString('base64'));
+}
+
 async function main() {
   const [web, shots] = process.argv.slice(2);
   if (!web) throw new Error('usage: node play.js WEB_BUILD [SCREENSHOT_DIR]');
@@ -94,6 +122,7 @@ async function main() {
     await page.goto(server.url);
     check(await waitForState(page, ['poster', 'unsupported', 'failed']) === 'poster', 'the page shows its poster');
     save('poster.png', await page.screenshot({type: 'png'}));
+    await recordWaits(page);
     const clicked = Date.now();
     await page.click('#start');
     await page.waitForFunction(() => Module.demoPlatform && Module.demoPlatform.framesShown > 0, {timeout: 120000});
@@ -107,6 +136,29 @@ async function main() {
     const loadedFirst = await page.evaluate(() => Module.demoPlatform.loaded);
     check(loadedFirst && loadedFirst.pictures === 25 && loadedFirst.sounds === 1,
           `the run loads 25 pictures and 1 sound (${JSON.stringify(loadedFirst)})`);
+
+    // However slowly this machine draws, a frame shown is the frame of its
+    // moment: 3 s into the music, held there, the picture on the page is
+    // nearer the still of its moment (the page's ?at=MS, which the stills
+    // test holds to the desktop's) than the still of 2 s before. The music
+    // stays held until the stills are in, so scene 1 is still playing below.
+    await page.waitForFunction(() => Module.demoPlatform.seconds() - Module.demoPlatform.playing.pageStart > 3,
+                               {timeout: 120000, polling: 20});
+    await holdMusic(page);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const playing = await page.screenshot({type: 'png'});
+    const flip = await page.evaluate(() => {
+      const ended = window.demoWaits.filter((w) => w.ended !== undefined);
+      return ended[ended.length - 1].flips + 1;
+    });
+    const moment = Math.floor((flip - 1) * 1000 / 60);
+    const [now, earlier] = [await stillShot(browser, server.url, moment), await stillShot(browser, server.url, moment - 2000)];
+    await page.bringToFront();
+    const [near, far] = [await meanDifference(page, playing, now), await meanDifference(page, playing, earlier)];
+    await releaseMusic(page);
+    save('playing.png', playing);
+    check(near < far, `the frame shown at ${moment} ms of music is the still of its moment (mean difference ` +
+                      `${near.toFixed(2)} levels; from the still 2 s before, ${far.toFixed(2)})`);
 
     // Escape ends scene 1: the next scene starts before scene 1's end by
     // time (7 s), however slowly the machine draws, because the music, and

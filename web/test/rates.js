@@ -13,7 +13,7 @@
 //
 //   node rates.js WEB_BUILD
 'use strict';
-const {openPage, waitForState, check, checkNoConsoleErrors, withBrowser, run} = require('./browser');
+const {openPage, recordWaits, waitForState, check, checkNoConsoleErrors, withBrowser, run} = require('./browser');
 
 // Installed before the page's own scripts: animation frames from a timer at
 // the given rate, and window.demoHide(hidden), which hides the tab or shows it.
@@ -40,28 +40,12 @@ const musicSeconds = (page) => page.evaluate(() => {
   return p ? Module.demoAudioContext.currentTime - p.contextStart : 0;
 });
 
-// Notes every wait of the scenes for an animation frame: the steps so far
-// (the Flips before the one that waits) and the clock when the wait ended.
-function recordWaits() {
-  const p = Module.demoPlatform;
-  const wait = p.waitForFrame;
-  window.demoWaits = [];
-  p.waitForFrame = function (deadline) {
-    const record = {flips: p.flips, called: p.lastSeconds};
-    window.demoWaits.push(record);
-    return wait.call(p, deadline).then(() => { record.ended = p.lastSeconds; });
-  };
-}
-
 async function startPage(browser, url, hz, record) {
   const page = await openPage(browser, 800, 600);
   await page.evaluateOnNewDocument(fakeDisplay, hz);
   await page.goto(url);
   if (await waitForState(page, ['poster', 'unsupported', 'failed']) !== 'poster') throw new Error('no poster');
-  if (record) {
-    await page.waitForFunction(() => window.Module && Module.demoPlatform, {timeout: 120000});
-    await page.evaluate(recordWaits);
-  }
+  if (record) await recordWaits(page);
   await page.click('#start');
   await page.waitForFunction(() => Module.demoPlatform.playing && Module.demoPlatform.framesShown > 0,
                              {timeout: 120000});

@@ -36,8 +36,16 @@ Module.demoPlatform = {
     return t;
   },
 
+  // Whether the clock is held: the music has been heard and its AudioContext
+  // is suspended.
+  held: function () {
+    var context = Module.demoAudioContext;
+    return !!(this.playing && this.playing.heard && !(context && context.state === 'running'));
+  },
+
   // Wait for the first animation frame from which the deadline (in seconds()
-  // time) is less than half a display frame away: at least one frame, so the
+  // time) is less than half a display frame away (or reached, while the clock
+  // is held, so that a held clock is not moved up to the deadline): at least one frame, so the
   // browser shows what was drawn, and never a whole display frame late. The
   // frame is seen at the deadline, not before: the clock is moved up to it,
   // so that the 60 Hz schedule, which takes the time after the wait as the
@@ -66,7 +74,7 @@ Module.demoPlatform = {
         self.lastFrame = time;
         if (document.hidden) {
           wait();
-        } else if (self.seconds() >= deadline - self.frameInterval / 2) {
+        } else if (self.seconds() >= deadline - (self.held() ? 0 : self.frameInterval / 2)) {
           ++self.framesShown;
           finish();
         } else {
