@@ -1,7 +1,8 @@
 // Start-up: the display, the feedback textures, the 25 picture loads of 23
 // files, the music, the scene variables' first values, the scene clock and the
-// start of the music, in that order. The music is decoded on a second thread
-// while the display opens and the pictures load; LoadSound takes the result.
+// start of the music, in that order. The music is opened and its first seconds
+// decoded on a second thread while the display opens and the pictures load;
+// LoadSound takes the result, and the rest is decoded as it plays.
 // Whatever an earlier run in the process left open or loaded is shut down
 // first, so every run starts as the first did.
 #include <string>
@@ -31,7 +32,7 @@ struct PrefetchGuard {
 bool Startup() {
   ShutdownPlatform();
   demo = DemoState{};
-  PrefetchSound(kMusicFile);
+  PrefetchSound(kMusicFile, 0);
   PrefetchGuard prefetch;
 
   SelectGLDriver(2);
