@@ -19,9 +19,9 @@ LoadTimings& LoadTimes();
 int LoadedPictures();
 int LoadedSounds();
 
-// Start decoding a sound file on a second thread; the next LoadSound of the
-// same path takes its result (same sound, same warnings) instead of decoding.
-void PrefetchSound(const std::string& path);
+// Start loading a sound file on a second thread; the next LoadSound of the
+// same path and flags takes its result (same sound, same warnings).
+void PrefetchSound(const std::string& path, int flags);
 // Wait for a decode that PrefetchSound started and drop its result (a
 // start-up that ends before it loads the sound).
 void DropPrefetchedSound();

@@ -83,6 +83,9 @@ class Device {
   // The bound texture's storage: w x h RGBA, from rows of RGBA bytes (bottom
   // row of the texture first), or undefined when rgba is null.
   virtual void TextureImage(int w, int h, const unsigned char* rgba) = 0;
+  // Replace the w x h texels from texel (x, y) of the bound texture's storage
+  // with rows of RGBA bytes, w * 4 bytes each.
+  virtual void TextureSubImage(int x, int y, int w, int h, const unsigned char* rgba) = 0;
   // The bound texture's storage for copies of the target: w x h, RGBA as the
   // driver keeps it, undefined until copied into.
   virtual void CopyTargetImage(int w, int h) = 0;

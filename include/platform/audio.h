@@ -1,7 +1,7 @@
-// The audio output: the music loaded (on the desktop decoded into memory,
-// beforehand on a second thread where asked; in the browser decoded by the
-// page) and played through one output. Without an audio device the demo
-// runs silent.
+// The audio output: the music loaded (on the desktop opened, its first
+// seconds decoded, beforehand on a second thread where asked, and the rest
+// decoded as it plays; in the browser decoded by the page) and played through
+// one output. Without an audio device the demo runs silent.
 #pragma once
 
 #include <string>
@@ -12,13 +12,13 @@ namespace platform {
 struct MusicLoad {
   int rate = 0;       // samples per second, where the program decodes it (0 in the browser)
   int channels = 0;   // 1 or 2, likewise
-  double decode = 0;  // seconds decoding, on the prefetch thread where one ran
+  double decode = 0;  // seconds opening and decoding the first seconds, on the prefetch thread where one ran
   double wait = 0;    // seconds the load held up its caller
 };
 
 // Start loading the music at path on a second thread; the next LoadMusic of
-// the same path takes its result (same music, same warnings).
-void PrefetchMusic(const std::string& path);
+// the same path and looping takes its result (same music, same warnings).
+void PrefetchMusic(const std::string& path, bool looped);
 // Wait for a load that PrefetchMusic started and drop its result.
 void DropPrefetch();
 // Load the music at path; 0 (after one warning naming the file) when it

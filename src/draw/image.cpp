@@ -1,7 +1,9 @@
 // Loading pictures: decode, mask pure black in pictures without alpha, set the
-// handle, and upload one power-of-two texture per picture.
+// handle, and upload one power-of-two texture per file and flags.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "decode/image.h"
@@ -11,12 +13,50 @@
 
 namespace {
 
+// A file's bytes, told apart from other files' by their count and a hash.
+struct FileKey {
+  size_t bytes = 0;
+  std::uint64_t hash = 0;
+  bool operator==(const FileKey& o) const { return bytes == o.bytes && hash == o.hash; }
+};
+
+FileKey KeyOf(const std::vector<unsigned char>& file) {
+  // FNV-1a over 8-byte words, then the bytes left over.
+  constexpr std::uint64_t kPrime = 0x100000001b3ull;
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  size_t i = 0;
+  for (; i + 8 <= file.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, file.data() + i, 8);
+    hash = (hash ^ word) * kPrime;
+  }
+  for (; i < file.size(); ++i) hash = (hash ^ file[i]) * kPrime;
+  return {file.size(), hash};
+}
+
+// The picture first loaded from some file's bytes with some flags.
+struct Source {
+  FileKey file;
+  int flags;
+  const TImage* image;
+};
+
 // Every picture lives as long as the display its texture was made on.
+// Pictures loaded from the same bytes with the same flags share the first
+// one's texture: nothing writes into a picture's texture or changes its
+// parameters after its upload, and the textures all go with the display.
 struct Images {
   std::vector<std::unique_ptr<TImage>> loaded;
+  std::vector<Source> sources;
 };
 
 Images images;
+
+const TImage* LoadedFrom(const FileKey& file, int flags) {
+  for (const Source& source : images.sources)
+    if (source.file == file && source.flags == flags) return source.image;
+  return nullptr;
+}
 
 int NextPowerOfTwo(int v) {
   int p = 1;
@@ -44,7 +84,9 @@ std::vector<unsigned char> Shrink(const std::vector<unsigned char>& rgba, int sw
 
 // The picture occupies the texels from (0, 0); its last column and row are
 // repeated once beyond it, so linear filtering at its far edges never reads
-// texels that hold nothing.
+// texels that hold nothing. The texels beyond those are never sampled and get
+// no pixels: the picture, its edge column and its edge row are uploaded into
+// the empty texture on their own, with no padded copy of the picture made.
 void Upload(gfx::Device& g, TImage& image, const std::vector<unsigned char>& pixels) {
   int tw = NextPowerOfTwo(image.width), th = NextPowerOfTwo(image.height);
   while (!g.TextureSizeAccepted(tw, th) && (tw > 1 || th > 1)) {
@@ -52,21 +94,9 @@ void Upload(gfx::Device& g, TImage& image, const std::vector<unsigned char>& pix
     if (th > 1) th /= 2;
   }
   int w = std::min(image.width, tw), h = std::min(image.height, th);
-  const std::vector<unsigned char>* source = &pixels;
   std::vector<unsigned char> shrunk;
-  if (w != image.width || h != image.height) {
-    shrunk = Shrink(pixels, image.width, image.height, w, h);
-    source = &shrunk;
-  }
-  std::vector<unsigned char> texels(size_t(tw) * th * 4, 0);
-  for (int y = 0; y < h; ++y) {
-    std::copy_n(source->data() + size_t(y) * w * 4, size_t(w) * 4, texels.data() + size_t(y) * tw * 4);
-    if (w < tw) std::copy_n(texels.data() + (size_t(y) * tw + w - 1) * 4, 4, texels.data() + (size_t(y) * tw + w) * 4);
-  }
-  if (h < th) {
-    size_t rowBytes = size_t(std::min(w + 1, tw)) * 4;
-    std::copy_n(texels.data() + size_t(h - 1) * tw * 4, rowBytes, texels.data() + size_t(h) * tw * 4);
-  }
+  if (w != image.width || h != image.height) shrunk = Shrink(pixels, image.width, image.height, w, h);
+  const unsigned char* source = shrunk.empty() ? pixels.data() : shrunk.data();
 
   const unsigned name = g.CreateTexture();
   if (!name) return;
@@ -74,7 +104,21 @@ void Upload(gfx::Device& g, TImage& image, const std::vector<unsigned char>& pix
   const gfx::Filter filter = (image.flags & kImageFiltered) ? gfx::Filter::Linear : gfx::Filter::Nearest;
   g.SetTextureWrap(gfx::Wrap::ClampToEdge);
   g.SetTextureFilter(filter, filter);
-  g.TextureImage(tw, th, texels.data());
+  g.TextureImage(tw, th, nullptr);
+  g.TextureSubImage(0, 0, w, h, source);
+  if (w < tw) {
+    std::vector<unsigned char> column(size_t(h) * 4);
+    for (int y = 0; y < h; ++y) std::copy_n(source + (size_t(y) * w + w - 1) * 4, 4, column.data() + size_t(y) * 4);
+    g.TextureSubImage(w, 0, 1, h, column.data());
+  }
+  if (h < th) {
+    // The last row, and under the edge column its last pixel again.
+    const int rowWidth = std::min(w + 1, tw);
+    std::vector<unsigned char> row(size_t(rowWidth) * 4);
+    std::copy_n(source + size_t(h - 1) * w * 4, size_t(w) * 4, row.data());
+    if (rowWidth > w) std::copy_n(source + (size_t(h) * w - 1) * 4, 4, row.data() + size_t(w) * 4);
+    g.TextureSubImage(0, h, rowWidth, 1, row.data());
+  }
   image.texture = name;
   image.texture_width = tw;
   image.texture_height = th;
@@ -86,7 +130,10 @@ void Upload(gfx::Device& g, TImage& image, const std::vector<unsigned char>& pix
 
 namespace draw {
 
-void ReleaseImages() { images.loaded.clear(); }
+void ReleaseImages() {
+  images.sources.clear();
+  images.loaded.clear();
+}
 
 }  // namespace draw
 
@@ -100,29 +147,51 @@ int LoadedPictures() { return int(images.loaded.size()); }
 TImage* LoadImage(const std::string& path, int flags) {
   const double started = platform::SystemSeconds();
   gfx::Device* device = draw::Device();
+  std::vector<unsigned char> file;
   Pixmap decoded;
   std::string error;
-  if (!device) error = "no display is open to hold it";
-  if (!device || !DecodeImageFile(path, decoded, error)) {
+  auto fail = [&] {
     std::fprintf(stderr, "warning: cannot load picture %s: %s\n", path.c_str(), error.c_str());
     LoadTimes().imageDecode += platform::SystemSeconds() - started;
     return nullptr;
-  }
+  };
+  if (!device) error = "no display is open to hold it";
+  if (!device || !ReadFileBytes(path, file, error)) return fail();
+  flags = flags == -1 ? kImageAutoFlags : flags;
+  const FileKey key = KeyOf(file);
+  const TImage* same = LoadedFrom(key, flags);
+  if (!same && !DecodeImage(file.data(), file.size(), decoded, error)) return fail();
+  file = std::vector<unsigned char>();
   images.loaded.push_back(std::make_unique<TImage>());
   TImage* image = images.loaded.back().get();
-  image->flags = flags == -1 ? kImageAutoFlags : flags;
-  image->width = decoded.width;
-  image->height = decoded.height;
-  // The RGBA copy lives only until its texture is made: nothing reads it after.
-  std::vector<unsigned char> rgba;
-  MaskedRgba(decoded, image->flags & kImageMasked, rgba);
-  decoded = Pixmap();
+  if (same) {
+    *image = *same;
+    image->handle_x = image->handle_y = 0.0f;
+  } else {
+    image->flags = flags;
+    image->width = decoded.width;
+    image->height = decoded.height;
+  }
   if (draw::layer.autoMidHandle) {
     image->handle_x = float(image->width) * 0.5f;
     image->handle_y = float(image->height) * 0.5f;
   }
+  if (same) {
+    LoadTimes().imageDecode += platform::SystemSeconds() - started;
+    return image;
+  }
+  // The RGBA copy lives only until its texture is made: nothing reads it
+  // after. A picture with alpha of its own is its RGBA already and moves
+  // into it; one without is masked into a copy, and its RGB goes at once.
+  std::vector<unsigned char> rgba;
+  if (decoded.channels == 4)
+    rgba = std::move(decoded.pixels);
+  else
+    MaskedRgba(decoded, image->flags & kImageMasked, rgba);
+  decoded = Pixmap();
   const double decodedAt = platform::SystemSeconds();
   Upload(*device, *image, rgba);
+  if (image->texture) images.sources.push_back({key, flags, image});
   LoadTimes().imageDecode += decodedAt - started;
   LoadTimes().textureUpload += platform::SystemSeconds() - decodedAt;
   return image;

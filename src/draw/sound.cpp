@@ -27,7 +27,7 @@ void ReleaseSounds() { loaded = Sounds(); }
 
 int LoadedSounds() { return int(loaded.sounds.size()); }
 
-void PrefetchSound(const std::string& path) { platform::PrefetchMusic(path); }
+void PrefetchSound(const std::string& path, int flags) { platform::PrefetchMusic(path, (flags & 1) != 0); }
 
 void DropPrefetchedSound() { platform::DropPrefetch(); }
 

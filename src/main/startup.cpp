@@ -1,10 +1,14 @@
 // Start-up: the display, the feedback textures, the 25 picture loads of 23
 // files, the music, the scene variables' first values, the scene clock and the
-// start of the music, in that order. The music is decoded on a second thread
-// while the display opens and the pictures load; LoadSound takes the result.
+// start of the music, in that order. The music is opened and its first seconds
+// decoded on a second thread while the display opens and the pictures load;
+// LoadSound takes the result, and the rest is decoded as it plays.
 // Whatever an earlier run in the process left open or loaded is shut down
 // first, so every run starts as the first did.
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "draw/display.h"
 #include "draw/loading.h"
@@ -31,7 +35,7 @@ struct PrefetchGuard {
 bool Startup() {
   ShutdownPlatform();
   demo = DemoState{};
-  PrefetchSound(kMusicFile);
+  PrefetchSound(kMusicFile, 0);
   PrefetchGuard prefetch;
 
   SelectGLDriver(2);
@@ -54,13 +58,20 @@ bool Startup() {
   demo.signImages = {Load(Picture::SignNo), Load(Picture::SignYes)};
   for (int i = 0; i < 4; ++i) demo.zorvoAnim[i] = Load(Picture(int(Picture::ZorvoDance0) + i));
   for (int i = 0; i < 4; ++i) demo.mekkoAnim[i] = Load(Picture(int(Picture::MekkoDance0) + i));
-  // Each strobe picture is loaded twice: four distinct images from two files.
+  // Each strobe picture is loaded twice: four images from two files, the
+  // second load of each sharing the first one's texture.
   for (int i = 0; i < 4; ++i) demo.kivviFlash[i] = Load(i % 2 ? Picture::StrobeDark : Picture::StrobeLight);
 
   demo.fonka = Load(Picture::Panorama);
   demo.skroll = Load(Picture::Scroller);
   demo.music = LoadSound(kMusicFile, 0);
   prefetch.taken = true;
+#if defined(__GLIBC__)
+  // The pictures' decoded copies are freed, but the C library keeps the free
+  // pages of its heap. The peak comes later, as the scenes draw and the
+  // renderer compiles its programs, so those pages are handed back now.
+  malloc_trim(0);
+#endif
 
   SetBlend(3);
   demo.startTime = float(Millisecs());

@@ -1,5 +1,5 @@
-// Loading pictures: masking of pure black, alpha kept, handles, and the
-// padded power-of-two texture.
+// Loading pictures: masking of pure black, alpha kept, handles, the padded
+// power-of-two texture, and one texture for the same bytes loaded again.
 #include <GL/gl.h>
 
 #include "draw/layer.h"
@@ -122,6 +122,44 @@ TEST_F(ImageTest, TextureSizesFollowThePictureSize) {
     EXPECT_EQ(image->texture_height, c.th) << c.w << " x " << c.h;
     EXPECT_EQ(image->u, float(c.w) / float(c.tw));
   }
+}
+
+TEST_F(ImageTest, TheSameBytesWithTheSameFlagsShareOneTexture) {
+  const Bytes red = {200, 0, 0, 255, 200, 0, 0, 255}, blue = {0, 0, 200, 255, 0, 0, 200, 255};
+  const std::string first = TempPath("share.png"), copy = TempPath("share-copy.png");
+  WritePng(first, 2, 1, 4, red);
+  WritePng(copy, 2, 1, 4, red);
+  AutoMidHandle(true);
+  TImage* original = LoadImage(first, -1);
+  ASSERT_NE(original, nullptr);
+  AutoMidHandle(false);
+  const struct {
+    const char* what;
+    std::string path;
+    int flags;
+    bool shared;
+  } cases[] = {
+      {"the same file again", first, -1, true},
+      {"the automatic flags spelt out", first, kImageAutoFlags, true},
+      {"another file with the same bytes", copy, -1, true},
+      {"the same file unfiltered", first, kImageMasked, false},
+  };
+  for (const auto& c : cases) {
+    TImage* again = LoadImage(c.path, c.flags);
+    ASSERT_NE(again, nullptr) << c.what;
+    EXPECT_NE(again, original) << c.what << ": each load is a picture of its own";
+    EXPECT_EQ(again->texture == original->texture, c.shared) << c.what;
+    EXPECT_EQ(again->handle_x, 0.0f) << c.what << ": its handle is set at its own load";
+    EXPECT_EQ(ImagePixels(again), red) << c.what;
+  }
+  EXPECT_EQ(original->handle_x, 1.0f);
+
+  WritePng(first, 2, 1, 4, blue);
+  TImage* rewritten = LoadImage(first, -1);
+  ASSERT_NE(rewritten, nullptr);
+  EXPECT_NE(rewritten->texture, original->texture) << "the file's new bytes make a texture of their own";
+  EXPECT_EQ(ImagePixels(rewritten), blue);
+  EXPECT_EQ(ImagePixels(original), red);
 }
 
 TEST_F(ImageTest, MissingPictureWarnsOnceNamingTheFile) {

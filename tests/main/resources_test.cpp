@@ -51,7 +51,7 @@ TEST_F(ResourcesTest, FramesAllocateNothingAndNothingGrows) {
   ASSERT_TRUE(Startup());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "every file of data/ should load";
   const int textures = TextureNames();
-  EXPECT_EQ(textures, 25 + 2) << "one texture per picture load and the two feedback textures";
+  EXPECT_EQ(textures, 23 + 2) << "one texture per picture file (the strobe's two are loaded twice) and the two feedback textures";
 
   const long frames = 24, warmUp = 4;
   long residentAfterFirstPass = 0;

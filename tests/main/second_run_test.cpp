@@ -63,7 +63,7 @@ TEST(SecondRun, StartsAsTheFirstDidAndDrawsTheSameFrames) {
 
   EXPECT_EQ(first.pictures, 25) << "one picture a load";
   EXPECT_EQ(first.sounds, 1);
-  EXPECT_EQ(first.textures, 25 + 2) << "one texture a picture and the two feedback textures";
+  EXPECT_EQ(first.textures, 23 + 2) << "one texture a file (the strobe's two are loaded twice) and the two feedback textures";
   EXPECT_EQ(second.pictures, first.pictures);
   EXPECT_EQ(second.sounds, first.sounds);
   EXPECT_EQ(second.textures, first.textures);

@@ -210,119 +210,6 @@ class Resampler {
   int64_t base_, received_ = 0, next_ = 0;
 };
 
-// Appends frames (interleaved, in the output's channels) as 16-bit samples, up
-// to the longest stream that is kept; false once that is reached.
-bool Append(const float* frames, size_t count, PcmData& out) {
-  count = std::min(count, kMaxFrames - out.Frames());
-  const size_t at = out.samples.size(), values = count * size_t(out.channels);
-  out.samples.resize(at + values);
-  for (size_t i = 0; i < values; ++i) out.samples[at + i] = ToSample(frames[i]);
-  return out.Frames() < kMaxFrames;
-}
-
-}  // namespace
-
-namespace {
-
-// One pass of decoding. Seekable, vorbisfile checks the whole file up front and
-// knows its length; streaming, it decodes whatever can be read before the data
-// stops, which is how a cut-off file still plays.
-bool Decode(const unsigned char* data, size_t size, bool seekable, PcmData& out, std::string& error) {
-  out = PcmData();
-  error.clear();
-  MemoryStream stream{data, size, 0};
-  ov_callbacks callbacks{StreamRead, seekable ? StreamSeek : nullptr, nullptr, seekable ? StreamTell : nullptr};
-  OggVorbis_File file;
-  int opened = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks);
-  if (opened < 0) {
-    error = opened == OV_ENOTVORBIS ? "not an OGG Vorbis file"
-            : opened == OV_EVERSION ? "unsupported Vorbis version"
-                                    : "broken OGG Vorbis headers";
-    return false;
-  }
-  // Seekable, vorbisfile may open a chain with its read position past a
-  // first link that is a single page of audio; reading from the start keeps it.
-  if (seekable) ov_raw_seek(&file, 0);
-  // Streaming, vorbisfile keeps only the link being read: the first link's
-  // format is copied here.
-  const long rate = ov_info(&file, -1)->rate;
-  out.rate = int(rate);
-  out.channels = ov_info(&file, -1)->channels == 1 ? 1 : 2;
-  ogg_int64_t total = seekable ? ov_pcm_total(&file, -1) : 0;
-  if (total > 0) out.samples.reserve(size_t(std::min<ogg_int64_t>(total, kMaxFrames)) * out.channels);
-
-  std::vector<float> left, right, mixed, converted;
-  int weightsFor = 0;
-  int section = -1, link = -1;
-  std::unique_ptr<Resampler> resampler;  // while a link of another rate is read
-  bool room = true;
-  auto finishLink = [&] {
-    if (!resampler) return;
-    converted.clear();
-    resampler->Finish(converted);
-    room = Append(converted.data(), converted.size() / size_t(out.channels), out);
-    resampler.reset();
-  };
-  while (room) {
-    float** pcm = nullptr;
-    long frames = ov_read_float(&file, &pcm, 4096, &section);
-    if (frames == OV_HOLE) continue;  // a gap in the data: skip it and read on
-    if (frames < 0) {
-      error = "damaged audio data";
-      break;
-    }
-    if (frames == 0) break;
-    const vorbis_info* info = ov_info(&file, section);
-    if (section != link) {
-      finishLink();
-      link = section;
-      if (info->rate != rate) {
-        if (info->rate > rate * kMaxRateFactor || rate > info->rate * kMaxRateFactor) {
-          error = "a later link's sample rate (" + std::to_string(info->rate) + " Hz) is too far from the first's (" +
-                  std::to_string(rate) + " Hz) to convert; it and the rest are dropped";
-          break;
-        }
-        resampler = std::make_unique<Resampler>(info->rate, rate, out.channels);
-      }
-    }
-    if (info->channels != weightsFor) {
-      MixWeights(info->channels, left, right);
-      weightsFor = info->channels;
-    }
-    mixed.resize(size_t(frames) * size_t(out.channels));
-    float* dest = mixed.data();
-    for (long i = 0; i < frames; ++i) {
-      float l = 0, r = 0;
-      for (int ch = 0; ch < info->channels; ++ch) {
-        l += pcm[ch][i] * left[size_t(ch)];
-        r += pcm[ch][i] * right[size_t(ch)];
-      }
-      if (out.channels == 1) {
-        *dest++ = (l + r) * 0.5f;
-      } else {
-        *dest++ = l;
-        *dest++ = r;
-      }
-    }
-    if (resampler) {
-      converted.clear();
-      resampler->Push(mixed.data(), size_t(frames), converted);
-      room = Append(converted.data(), converted.size() / size_t(out.channels), out);
-    } else {
-      room = Append(mixed.data(), size_t(frames), out);
-    }
-  }
-  finishLink();
-  if (out.Frames() >= kMaxFrames) error = "longer than 20 minutes; the rest is dropped";
-  ov_clear(&file);
-  if (out.samples.empty()) {
-    if (error.empty()) error = "no audio in the file";
-    out = PcmData();
-    return false;
-  }
-  return true;
-}
-
 // Whether the data ends with a whole Ogg page that closes its stream; a file cut
 // short ends inside a page or before its last one.
 bool EndsWithLastPage(const unsigned char* data, size_t size) {
@@ -336,6 +223,196 @@ bool EndsWithLastPage(const unsigned char* data, size_t size) {
     return at + length == size && (data[at + 5] & 0x04);
   }
   return false;
+}
+
+// Appends frames (interleaved, in the output's channels) as 16-bit samples.
+void AppendSamples(const float* values, size_t count, std::vector<int16_t>& out) {
+  const size_t at = out.size();
+  out.resize(at + count);
+  for (size_t i = 0; i < count; ++i) out[at + i] = ToSample(values[i]);
+}
+
+}  // namespace
+
+// One open stream: vorbisfile's state, and what maps each link onto the first
+// link's channels and rate.
+struct OggVorbisStream::State {
+  MemoryStream stream{nullptr, 0, 0};
+  OggVorbis_File file{};
+  bool opened = false;
+  long rate = 0;
+  int channels = 0;
+  std::vector<float> left, right, mixed, converted;
+  int weightsFor = 0;
+  int section = -1, link = -1;
+  std::unique_ptr<Resampler> resampler;  // while a link of another rate is read
+  bool done = false;
+
+  ~State() {
+    if (opened) ov_clear(&file);
+  }
+
+  // The end of a link: what its resampler still holds.
+  void FinishLink(std::vector<int16_t>& block) {
+    if (!resampler) return;
+    converted.clear();
+    resampler->Finish(converted);
+    AppendSamples(converted.data(), converted.size(), block);
+    resampler.reset();
+  }
+};
+
+OggVorbisStream::OggVorbisStream() = default;
+OggVorbisStream::~OggVorbisStream() = default;
+
+// Seekable, vorbisfile checks the whole file up front and knows its length;
+// streaming, it decodes whatever can be read before the data stops, which is
+// how a cut-off file still plays.
+bool OggVorbisStream::Open(const unsigned char* data, size_t size, bool seekable, std::string& error) {
+  data_ = data;
+  size_ = size;
+  seekable_ = seekable;
+  error_.clear();
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  s.stream = MemoryStream{data, size, 0};
+  ov_callbacks callbacks{StreamRead, seekable ? StreamSeek : nullptr, nullptr, seekable ? StreamTell : nullptr};
+  const int opened = ov_open_callbacks(&s.stream, &s.file, nullptr, 0, callbacks);
+  if (opened < 0) {
+    // vorbisfile clears what it opened when it fails.
+    state_.reset();
+    error = opened == OV_ENOTVORBIS ? "not an OGG Vorbis file"
+            : opened == OV_EVERSION ? "unsupported Vorbis version"
+                                    : "broken OGG Vorbis headers";
+    error_ = error;
+    return false;
+  }
+  s.opened = true;
+  // Seekable, vorbisfile may open a chain with its read position past a
+  // first link that is a single page of audio; reading from the start keeps it.
+  if (seekable) ov_raw_seek(&s.file, 0);
+  // Streaming, vorbisfile keeps only the link being read: the first link's
+  // format is copied here.
+  s.rate = ov_info(&s.file, -1)->rate;
+  s.channels = ov_info(&s.file, -1)->channels == 1 ? 1 : 2;
+  return true;
+}
+
+bool OggVorbisStream::OpenFile(const std::string& path, std::string& error, std::string& warning) {
+  warning.clear();
+  state_.reset();
+  owned_.clear();
+  if (!ReadFileBytes(path, owned_, error)) return false;
+  if (owned_.empty()) {
+    error = "the file is empty";
+    return false;
+  }
+  owned_.shrink_to_fit();
+  if (!Open(owned_.data(), owned_.size(), false, error)) return false;
+  if (!EndsWithLastPage(owned_.data(), owned_.size())) warning = "the file is cut short; playing what could be decoded";
+  return true;
+}
+
+int OggVorbisStream::Rate() const { return state_ ? int(state_->rate) : 0; }
+
+int OggVorbisStream::Channels() const { return state_ ? state_->channels : 0; }
+
+size_t OggVorbisStream::KnownFrames() {
+  if (!state_ || !seekable_) return 0;
+  const ogg_int64_t total = ov_pcm_total(&state_->file, -1);
+  return total > 0 ? size_t(total) : 0;
+}
+
+bool OggVorbisStream::Next(std::vector<int16_t>& block) {
+  block.clear();
+  if (!state_) return false;
+  State& s = *state_;
+  while (block.empty() && !s.done) {
+    float** pcm = nullptr;
+    const long frames = ov_read_float(&s.file, &pcm, 4096, &s.section);
+    if (frames == OV_HOLE) continue;  // a gap in the data: skip it and read on
+    if (frames <= 0) {
+      if (frames < 0) error_ = "damaged audio data";
+      s.FinishLink(block);
+      s.done = true;
+      break;
+    }
+    const vorbis_info* info = ov_info(&s.file, s.section);
+    if (s.section != s.link) {
+      s.FinishLink(block);
+      s.link = s.section;
+      if (info->rate != s.rate) {
+        if (info->rate > s.rate * kMaxRateFactor || s.rate > info->rate * kMaxRateFactor) {
+          error_ = "a later link's sample rate (" + std::to_string(info->rate) +
+                   " Hz) is too far from the first's (" + std::to_string(s.rate) +
+                   " Hz) to convert; it and the rest are dropped";
+          s.done = true;
+          break;
+        }
+        s.resampler = std::make_unique<Resampler>(info->rate, s.rate, s.channels);
+      }
+    }
+    if (info->channels != s.weightsFor) {
+      MixWeights(info->channels, s.left, s.right);
+      s.weightsFor = info->channels;
+    }
+    s.mixed.resize(size_t(frames) * size_t(s.channels));
+    float* dest = s.mixed.data();
+    for (long i = 0; i < frames; ++i) {
+      float l = 0, r = 0;
+      for (int ch = 0; ch < info->channels; ++ch) {
+        l += pcm[ch][i] * s.left[size_t(ch)];
+        r += pcm[ch][i] * s.right[size_t(ch)];
+      }
+      if (s.channels == 1) {
+        *dest++ = (l + r) * 0.5f;
+      } else {
+        *dest++ = l;
+        *dest++ = r;
+      }
+    }
+    if (s.resampler) {
+      s.converted.clear();
+      s.resampler->Push(s.mixed.data(), size_t(frames), s.converted);
+      AppendSamples(s.converted.data(), s.converted.size(), block);
+    } else {
+      AppendSamples(s.mixed.data(), s.mixed.size(), block);
+    }
+  }
+  return !block.empty();
+}
+
+bool OggVorbisStream::Rewind() {
+  if (!data_) return false;
+  std::string error;
+  return Open(data_, size_, seekable_, error);
+}
+
+namespace {
+
+// One pass of decoding, in either of the stream's modes.
+bool Decode(const unsigned char* data, size_t size, bool seekable, PcmData& out, std::string& error) {
+  out = PcmData();
+  error.clear();
+  OggVorbisStream stream;
+  if (!stream.Open(data, size, seekable, error)) return false;
+  out.rate = stream.Rate();
+  out.channels = stream.Channels();
+  const size_t known = stream.KnownFrames();
+  if (known > 0) out.samples.reserve(std::min(known, kMaxFrames) * size_t(out.channels));
+  const size_t most = kMaxFrames * size_t(out.channels);
+  std::vector<int16_t> block;
+  while (out.samples.size() < most && stream.Next(block))
+    out.samples.insert(out.samples.end(), block.begin(), block.begin() + std::min(block.size(), most - out.samples.size()));
+  error = out.Frames() >= kMaxFrames ? "longer than 20 minutes; the rest is dropped" : stream.Error();
+  if (out.samples.empty()) {
+    if (error.empty()) error = "no audio in the file";
+    out = PcmData();
+    return false;
+  }
+  // Streaming, the length was not known ahead: give back what growing left over.
+  out.samples.shrink_to_fit();
+  return true;
 }
 
 }  // namespace

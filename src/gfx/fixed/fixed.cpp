@@ -102,6 +102,9 @@ class FixedDevice final : public Device {
   void TextureImage(int w, int h, const unsigned char* rgba) override {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   }
+  void TextureSubImage(int x, int y, int w, int h, const unsigned char* rgba) override {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
   void CopyTargetImage(int w, int h) override {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);

@@ -240,6 +240,10 @@ class ShaderDevice final : public Device {
     Flush();
     Textures::Image(w, h, rgba);
   }
+  void TextureSubImage(int x, int y, int w, int h, const unsigned char* rgba) override {
+    Flush();
+    Textures::SubImage(x, y, w, h, rgba);
+  }
   void CopyTargetImage(int w, int h) override {
     Flush();
     Textures::CopyTargetImage(w, h);

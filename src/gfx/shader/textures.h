@@ -42,6 +42,7 @@ class Textures {
   // describe it.
   static bool SizeAccepted(int w, int h);
   static void Image(int w, int h, const unsigned char* rgba);
+  static void SubImage(int x, int y, int w, int h, const unsigned char* rgba);
   static void CopyTargetImage(int w, int h);
   static void CopyTarget(int x, int y, int w, int h);
 

@@ -1,21 +1,23 @@
-// The desktop's music: decoded completely at load time (or beforehand, on a
-// second thread started by PrefetchMusic), played through one SDL audio
-// device that is opened, paused, while the music loads, so that PlayMusic
-// starts it within one audio buffer. Without an audio device the demo runs
-// silent.
+// The desktop's music, streamed: a decoder keeps some seconds of it decoded
+// ahead of the SDL audio callback, on a thread of its own, and the callback
+// only copies from that ring, so it never waits, allocates or reads a file.
+// The first seconds are decoded before the music plays (beforehand, on a
+// second thread started by PrefetchMusic, while the pictures load). One SDL
+// audio device is opened, paused, while the music loads, so that PlayMusic
+// starts it within one audio buffer. Without an audio device nothing is
+// decoded and the demo runs silent.
 #include "platform/audio.h"
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "decode/decode_ahead.h"
 #include "decode/sound.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
@@ -23,29 +25,64 @@
 namespace platform {
 namespace {
 
+// Decoded before the music may start, and kept decoded ahead while it plays:
+// the decoder is late by seconds before anything is heard missing.
+constexpr double kFirstSeconds = 2;
+constexpr double kAheadSeconds = 8;
+
+// A music opened and, when an output will read it, decoded ahead.
 struct Music {
-  PcmData pcm;
+  std::string path;
   bool looped = false;
+  int rate = 0;
+  int channels = 0;
+  std::unique_ptr<OggVorbisStream> stream;  // until it is handed to ahead
+  std::unique_ptr<DecodeAhead> ahead;       // none while nothing reads it
+  std::string error, warning;               // from opening it
 };
 
-// A decode running ahead of its LoadMusic; the worker owns every field but
-// path until it is joined. It times itself on the system's own clock: the
-// hooks may be replaced while it runs.
+size_t Frames(const Music& music, double seconds) { return size_t(seconds * music.rate); }
+
+// Opens the file: its bytes are kept, its headers read.
+bool OpenMusic(Music& music) {
+  music.stream = std::make_unique<OggVorbisStream>();
+  if (!music.stream->OpenFile(music.path, music.error, music.warning)) {
+    music.stream.reset();
+    return false;
+  }
+  music.rate = music.stream->Rate();
+  music.channels = music.stream->Channels();
+  return true;
+}
+
+// Hands the opened music to its decoder and decodes its first seconds. From
+// here on only the decoder says anything of a failure, once.
+void DecodeFirst(Music& music) {
+  const std::string path = music.path;
+  music.ahead = std::make_unique<DecodeAhead>(std::move(music.stream), music.looped, Frames(music, kAheadSeconds),
+                                              [path](const std::string& error) {
+                                                std::fprintf(stderr, "warning: music %s: %s; the rest is silent\n",
+                                                             path.c_str(), error.c_str());
+                                              });
+  music.ahead->Fill(Frames(music, kFirstSeconds));
+}
+
+// An opening running ahead of its LoadMusic; the worker owns every field but
+// music's path and looped until it is joined. It times itself on the system's
+// own clock: the hooks may be replaced while it runs.
 struct Prefetch {
-  std::string path;
   std::thread worker;
-  PcmData pcm;
-  std::string error;
-  bool decoded = false;
+  Music music;
+  bool opened = false;
   double seconds = 0;
 };
 
 // The output and everything it may read. Closed in one order: the device
-// first, so its callback has stopped, then the music it was reading.
+// first, so its callback has stopped, then the music it was reading (whose
+// decoders are joined), then any prefetch.
 struct Audio {
   SDL_AudioDeviceID device = 0;
-  const Music* playing = nullptr;
-  std::atomic<size_t> position{0};  // in samples (frames x channels)
+  DecodeAhead* playing = nullptr;
   bool warned = false;
   std::vector<std::unique_ptr<Music>> musics;  // by number - 1
   Prefetch prefetch;
@@ -54,7 +91,6 @@ struct Audio {
     if (device) SDL_CloseAudioDevice(device);
     device = 0;
     playing = nullptr;
-    position.store(0);
     warned = false;
     musics.clear();
     DropPrefetch();
@@ -70,21 +106,12 @@ Audio audio;
 
 void FillAudio(void*, Uint8* stream, int length) {
   auto* out = reinterpret_cast<int16_t*>(stream);
-  size_t wanted = size_t(length) / sizeof(int16_t);
-  size_t done = 0;
-  if (const Music* music = audio.playing) {
-    const std::vector<int16_t>& samples = music->pcm.samples;
-    size_t pos = audio.position.load(std::memory_order_relaxed);
-    while (done < wanted && pos < samples.size()) {
-      size_t n = std::min(wanted - done, samples.size() - pos);
-      std::memcpy(out + done, samples.data() + pos, n * sizeof(int16_t));
-      done += n;
-      pos += n;
-      if (pos == samples.size() && music->looped) pos = 0;
-    }
-    audio.position.store(pos, std::memory_order_relaxed);
+  const size_t wanted = size_t(length) / sizeof(int16_t);
+  if (DecodeAhead* ahead = audio.playing) {
+    ahead->Read(out, wanted);
+  } else {
+    std::memset(out, 0, wanted * sizeof(int16_t));
   }
-  std::memset(out + done, 0, (wanted - done) * sizeof(int16_t));
 }
 
 void Notice(const char* what) {
@@ -131,9 +158,9 @@ void OpenOutputFor(const Music& music) {
     }
   }
   SDL_AudioSpec want{};
-  want.freq = music.pcm.rate;
+  want.freq = music.rate;
   want.format = AUDIO_S16SYS;
-  want.channels = Uint8(music.pcm.channels);
+  want.channels = Uint8(music.channels);
   want.samples = 1024;
   want.callback = FillAudio;
   audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
@@ -142,13 +169,17 @@ void OpenOutputFor(const Music& music) {
 
 }  // namespace
 
-void PrefetchMusic(const std::string& path) {
+void PrefetchMusic(const std::string& path, bool looped) {
   audio.DropPrefetch();
-  audio.prefetch.path = path;
-  audio.prefetch.worker = std::thread([] {
+  audio.prefetch.music.path = path;
+  audio.prefetch.music.looped = looped;
+  // Silent, nothing will read the music: it is opened, not decoded.
+  const bool decode = !CurrentPlatformHooks().silentAudio;
+  audio.prefetch.worker = std::thread([decode] {
     Prefetch& p = audio.prefetch;
     const double started = SystemSeconds();
-    p.decoded = DecodeOggVorbisFile(p.path, p.pcm, p.error);
+    p.opened = OpenMusic(p.music);
+    if (p.opened && decode) DecodeFirst(p.music);
     p.seconds = SystemSeconds() - started;
   });
 }
@@ -157,40 +188,61 @@ void DropPrefetch() { audio.DropPrefetch(); }
 
 int LoadMusic(const std::string& path, bool looped, MusicLoad& load) {
   auto music = std::make_unique<Music>();
-  std::string error;
-  bool decoded = false;
+  bool opened = false;
   const double started = SystemSeconds();
   Prefetch& prefetch = audio.prefetch;
-  if (prefetch.worker.joinable() && prefetch.path == path) {
+  if (prefetch.worker.joinable() && prefetch.music.path == path && prefetch.music.looped == looped) {
     prefetch.worker.join();
     load.wait = SystemSeconds() - started;
     load.decode = prefetch.seconds;
-    decoded = prefetch.decoded;
-    music->pcm = std::move(prefetch.pcm);
-    error = std::move(prefetch.error);
+    opened = prefetch.opened;
+    *music = std::move(prefetch.music);
     prefetch = Prefetch();
   } else {
-    decoded = DecodeOggVorbisFile(path, music->pcm, error);
+    music->path = path;
+    music->looped = looped;
+    opened = OpenMusic(*music);
     load.decode = load.wait = SystemSeconds() - started;
   }
-  if (!decoded) {
-    std::fprintf(stderr, "warning: cannot load music %s: %s\n", path.c_str(), error.c_str());
+  if (!opened) {
+    std::fprintf(stderr, "warning: cannot load music %s: %s\n", path.c_str(), music->error.c_str());
     return 0;
   }
-  if (!error.empty()) std::fprintf(stderr, "warning: music %s: %s\n", path.c_str(), error.c_str());
-  music->looped = looped;
-  load.rate = music->pcm.rate;
-  load.channels = music->pcm.channels;
+  if (!music->warning.empty()) std::fprintf(stderr, "warning: music %s: %s\n", path.c_str(), music->warning.c_str());
+  load.rate = music->rate;
+  load.channels = music->channels;
   OpenOutputFor(*music);
+  if (!audio.device) {
+    // Nothing will read it: no decoder, no ring, not even the file's bytes.
+    music->ahead.reset();
+    music->stream.reset();
+  } else if (!music->ahead) {
+    const double decodeStarted = SystemSeconds();
+    DecodeFirst(*music);
+    load.decode += SystemSeconds() - decodeStarted;
+    load.wait += SystemSeconds() - decodeStarted;
+  }
+  if (music->ahead) music->ahead->Start(Frames(*music, kAheadSeconds));
   audio.musics.push_back(std::move(music));
   return int(audio.musics.size());
 }
 
 void PlayMusic(int number) {
   if (number <= 0 || size_t(number) > audio.musics.size() || !audio.device) return;
+  DecodeAhead* ahead = audio.musics[size_t(number) - 1]->ahead.get();
+  if (!ahead) return;
   SDL_LockAudioDevice(audio.device);
-  audio.playing = audio.musics[size_t(number) - 1].get();
-  audio.position.store(0);
+  audio.playing = nullptr;
+  SDL_UnlockAudioDevice(audio.device);
+  // Played before: from the beginning again, its first seconds decoded first.
+  if (ahead->Played()) {
+    const Music& music = *audio.musics[size_t(number) - 1];
+    ahead->Rewind();
+    ahead->Fill(Frames(music, kFirstSeconds));
+    ahead->Start(Frames(music, kAheadSeconds));
+  }
+  SDL_LockAudioDevice(audio.device);
+  audio.playing = ahead;
   SDL_UnlockAudioDevice(audio.device);
   SDL_PauseAudioDevice(audio.device, 0);
 }

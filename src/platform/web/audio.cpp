@@ -33,7 +33,7 @@ std::vector<Music> musics;
 }  // namespace
 
 // The page has decoded the music already.
-void PrefetchMusic(const std::string&) {}
+void PrefetchMusic(const std::string&, bool) {}
 void DropPrefetch() {}
 
 int LoadMusic(const std::string& path, bool looped, MusicLoad&) {
