@@ -113,8 +113,8 @@ bool OpenDisplay(int width, int height, bool fullScreen, GLBackend gl, std::stri
   display.context = SDL_GL_CreateContext(display.window);
   if (!display.context) {
     if (noContext) *noContext = true;
-    return Fail(error, std::string(core ? "cannot create an OpenGL 3.3 core context (" : "cannot create an OpenGL context (") +
-                           SDL_GetError() + ")");
+    const char* what = core ? "cannot create an OpenGL 3.3 core context (" : "cannot create an OpenGL context (";
+    return Fail(error, what + std::string(SDL_GetError()) + ")");
   }
 #if defined(__SANITIZE_ADDRESS__)
   PinDriverLibraries();
