@@ -16,6 +16,7 @@
 
 #include "draw/display.h"
 #include "draw/draw.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "fx/fx.h"
 
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
       {"FxRgbSplit(0.05, 0)", [] { FxRgbSplit(0.05f, 0.0f); }},
   };
 
-  std::printf("renderer: %s\n", RendererName().c_str());
+  std::printf("renderer: %s, backend: %s\n", RendererName().c_str(), BackendName(DrawingBackend()));
   std::printf("frame: %s, %d calls per effect\n\n", backdrop && sprite ? "demo pictures" : "primitives only", calls);
   std::printf("%-34s %10s %10s\n", "effect", "median ms", "p95 ms");
   std::vector<double> ms(static_cast<size_t>(calls));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/display.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "schedule/schedule.h"
 #include "main/demo.h"
@@ -38,7 +39,7 @@ int main() {
   RunScenes([&](int scene) { marks.push_back({scene, float(Millisecs()) - demo.startTime, FlipCount(), PresentCount()}); });
   marks.push_back({11, float(Millisecs()) - demo.startTime, FlipCount(), PresentCount()});
 
-  std::printf("renderer: %s\n", RendererName().c_str());
+  std::printf("renderer: %s, backend: %s\n", RendererName().c_str(), BackendName(DrawingBackend()));
   std::printf("%-6s %10s %10s %12s %12s\n", "scene", "starts s", "late ms", "stepped/s", "shown/s");
   for (size_t i = 0; i + 1 < marks.size(); ++i) {
     const Mark& a = marks[i];

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 // Copy the target as it is now: rows top to bottom, RGB.
 void ReadTarget(std::vector<unsigned char>& rgb);
 // Wait until everything drawn so far is really drawn (for timing the renderer).
 void FinishDrawing();
 // The OpenGL renderer, as the driver names it; empty without a display.
 std::string RendererName();
+// The backend the open display draws with (Auto without a display).
+GLBackend DrawingBackend();
 // Put the layer's device state and the drawing state back to the values the
 // display opened with, as CreateGraphics leaves them (for tests).
 void ResetDrawingState();

@@ -30,7 +30,7 @@ struct CaptureHooks {
   std::function<void(long)> onFrameDone;           // frame k's work is over: its Flip has ended
   long stopAfter = -1;                             // end the run once this frame is done; -1 runs it all
   std::function<bool(long)> skip;                  // frames for which it is true run but are not drawn
-  GLBackend gl = GLBackend::Fixed;                 // the drawing backend
+  GLBackend gl = GLBackend::Auto;                  // the drawing backend (Auto: as the demo chooses)
   bool shown = false;                              // present the frames on a display too (the browser's stills)
 };
 

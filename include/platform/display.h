@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace platform {
 
 // Open a window of width x height (covering the screen when fullScreen) with
-// an OpenGL context for the backend the hooks ask for, current, and a
+// an OpenGL context for the backend gl (not Auto), current, and a
 // width x height RGBA target bound for drawing. False, with the reason in
-// error and nothing left open, when it cannot.
-bool OpenDisplay(int width, int height, bool fullScreen, std::string& error);
+// error and nothing left open, when it cannot; then *noContext (when given)
+// tells whether it was the OpenGL context that could not be made.
+bool OpenDisplay(int width, int height, bool fullScreen, GLBackend gl, std::string& error, bool* noContext = nullptr);
 // Once the display has shown its first frames: keep presents to one every
 // 1/hertz s where the display's retrace can. Returns the shortest time Flip
 // is to leave between presents (a little less than the period where the

@@ -35,14 +35,17 @@ struct FlipEvent {
 // 3.3 core context (what OpenGL ES 3.0 and WebGL 2 also have). Both draw the
 // same pictures. BrowserShader is the shader backend as the browser build
 // runs it, placing line ends and rounding colours itself, so that its
-// arithmetic can be checked here against the fixed pipeline's.
-enum class GLBackend { Fixed, Shader, BrowserShader };
+// arithmetic can be checked here against the fixed pipeline's. Auto is the
+// demo's own choice: the one DEMO_GL names, or else the shaders where the
+// driver runs them and the fixed pipeline where it does not
+// (platform/backend.h).
+enum class GLBackend { Auto, Fixed, Shader, BrowserShader };
 
 struct PlatformHooks {
   // No window: a hidden offscreen display (read when the display opens).
   bool headless = false;
   // The drawing backend (read when the display opens).
-  GLBackend gl = GLBackend::Fixed;
+  GLBackend gl = GLBackend::Auto;
   // No audio device: the music loads and plays unheard (read when the audio
   // output opens, at the first LoadSound).
   bool silentAudio = false;

@@ -3,8 +3,12 @@
 // resetting the layer's state, and shutting everything down.
 #include "draw/display.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "gfx/backends.h"
 #include "layer.h"
+#include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
@@ -16,9 +20,8 @@ using draw::layer;
 
 namespace {
 
-// The device the hooks ask for, made in the display's context.
-std::unique_ptr<gfx::Device> MakeDevice(std::string& error) {
-  const GLBackend backend = CurrentPlatformHooks().gl;
+// The device for the backend, made in the display's context.
+std::unique_ptr<gfx::Device> MakeDevice(GLBackend backend, std::string& error) {
 #if defined(__EMSCRIPTEN__)
   // The browser has no fixed-function pipeline: always the shader backend,
   // taking the desktop rasteriser's line ends and rounding itself, so that
@@ -36,6 +39,51 @@ std::unique_ptr<gfx::Device> MakeDevice(std::string& error) {
   std::unique_ptr<gfx::Device> device = gfx::MakeShaderDevice(&why, options);
   if (!device) error = "the OpenGL driver cannot run the demo's shaders (" + why + ")";
   return device;
+}
+
+// Open the display with the backend the hooks and DEMO_GL ask for and make its
+// device current. Where the shaders were only preferred and their context or
+// device cannot be had, the display closes and opens again on the fixed
+// pipeline, with one notice saying why.
+bool OpenDrawing(int width, int height, bool fullScreen, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  // The page has the browser's shaders only, and no environment to ask for another.
+  const GLBackend asked = GLBackend::BrowserShader;
+  const char* variable = nullptr;
+#else
+  const GLBackend asked = CurrentPlatformHooks().gl;
+  const char* variable = std::getenv(kBackendVariable);
+#endif
+  std::string shaderFailure;
+  // Twice at most: once the shaders have failed the choice is the fixed
+  // pipeline or an error.
+  for (;;) {
+    const BackendChoice choice = ChooseBackend(asked, variable, shaderFailure);
+    if (!choice.warning.empty() && shaderFailure.empty()) std::fprintf(stderr, "%s\n", choice.warning.c_str());
+    if (!choice.error.empty()) {
+      error = choice.error;
+      return false;
+    }
+    const bool shaders = choice.backend != GLBackend::Fixed;
+    bool noContext = false;
+    if (!platform::OpenDisplay(width, height, fullScreen, choice.backend, error, &noContext)) {
+      if (!shaders || !noContext) return false;
+      shaderFailure = error;
+      continue;
+    }
+    std::unique_ptr<gfx::Device> device = MakeDevice(choice.backend, error);
+    if (!device) {
+      platform::CloseDisplay();
+      if (!shaders) return false;
+      shaderFailure = error;
+      continue;
+    }
+    gfx::SetCurrent(std::move(device));
+    layer.backend = choice.backend;
+    error.clear();
+    if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
+    return true;
+  }
 }
 
 bool Fail(const std::string& why) {
@@ -64,10 +112,7 @@ bool CreateGraphics(int width, int height, int depth, int hertz, int /*flags*/) 
   CloseGraphics();
   layer.error.clear();
   std::string error;
-  if (!platform::OpenDisplay(width, height, depth != 0, error)) return Fail(error);
-  std::unique_ptr<gfx::Device> device = MakeDevice(error);
-  if (!device) return Fail(error);
-  gfx::SetCurrent(std::move(device));
+  if (!OpenDrawing(width, height, depth != 0, error)) return Fail(error);
   draw::ResetLayerState(width, height);
 
   // Both buffers start black: clear and present twice without waiting.
@@ -117,6 +162,8 @@ void FinishDrawing() {
 }
 
 std::string RendererName() { return platform::DisplayOpen() ? gfx::RendererName() : ""; }
+
+GLBackend DrawingBackend() { return platform::DisplayOpen() ? layer.backend : GLBackend::Auto; }
 
 void Flip(int sync) {
   if (!platform::DisplayOpen()) return;

@@ -9,6 +9,7 @@
 #include "draw/draw.h"
 #include "draw/loading.h"
 #include "gfx/gfx.h"
+#include "platform/platform.h"
 
 // The layer's memories of the device state it applied last (tests read them).
 struct LayerMemory {
@@ -29,6 +30,7 @@ struct Layer {
   unsigned char colorBytes[4] = {255, 255, 255, 255};  // the current colour: clamped RGB and alpha byte
   bool autoMidHandle = false;
   std::string error;                // why the last CreateGraphics failed
+  GLBackend backend = GLBackend::Fixed;  // what the open display draws with
   std::vector<unsigned char> rows;  // the frame handed to the sink, kept to reuse its memory
   LoadTimings times;
 };

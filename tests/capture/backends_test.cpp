@@ -65,7 +65,7 @@ class Backends : public testing::Test {
     stills_ = new std::vector<Still>(Stills());
     for (const Still& s : *stills_) times_ += (times_.empty() ? "" : ",") + std::to_string(s.ms);
     fixed_ = new std::string(TempPath("fixed"));
-    const Outcome run = Capture("--stills " + times_ + " --out '" + *fixed_ + "'");
+    const Outcome run = Capture("--gl fixed --stills " + times_ + " --out '" + *fixed_ + "'");
     fixedStatus_ = run.status;
   }
   static void TearDownTestSuite() {

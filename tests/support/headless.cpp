@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "gfx/gfx.h"
+#include "platform/backend.h"
 #include "support/hooks.h"
 
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {
@@ -31,10 +32,11 @@ void OpenHeadlessDisplay() {
 PlatformHooks TestHooks() {
   PlatformHooks hooks;
   hooks.headless = true;
-  // The suite runs the drawing tests once on each backend.
-  const char* gl = std::getenv("DEMO_GL");
-  if (gl && std::string(gl) == "shader") hooks.gl = GLBackend::Shader;
-  if (gl && std::string(gl) == "browser") hooks.gl = GLBackend::BrowserShader;
+  // The suite runs the drawing tests once on each backend, named by DEMO_GL;
+  // without it, on the fixed pipeline, whose own calls and state some tests read.
+  const char* gl = std::getenv(kBackendVariable);
+  hooks.gl = GLBackend::Fixed;
+  if (gl) ParseBackend(gl, hooks.gl);
   hooks.silentAudio = true;
   return hooks;
 }
@@ -48,7 +50,10 @@ void DisplayTest::SetUp() {
 
 void DisplayTest::TearDown() { SetPlatformHooks(TestHooks()); }
 
-bool ShaderBackend() { return CurrentPlatformHooks().gl != GLBackend::Fixed; }
+bool ShaderBackend() {
+  const GLBackend backend = DrawingBackend();
+  return backend == GLBackend::Shader || backend == GLBackend::BrowserShader;
+}
 
 Rgb PixelAt(int x, int y) {
   gfx::Current().Flush();

@@ -31,7 +31,7 @@ class DisplayTest : public ::testing::Test {
   void TearDown() override;
 };
 
-// True when the display draws through the shader backend (DEMO_GL=shader);
+// True when the display draws through a shader backend (DEMO_GL=shader or browser);
 // tests that read the fixed-function pipeline's own state skip then.
 bool ShaderBackend();
 #define SKIP_ON_SHADER_BACKEND() \

@@ -105,6 +105,7 @@ class Demo {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("SDL_VIDEODRIVER");
+      unsetenv("DEMO_GL");
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       std::freopen(StderrPath(getpid()).c_str(), "w", stderr);
       execl(program.c_str(), "demo", (char*)nullptr);
@@ -243,20 +244,26 @@ TEST(System, WithoutAnAudioDeviceItRunsSilentAfterOneNotice) {
   EXPECT_NE(notices[0].find("silent"), std::string::npos) << notices[0];
 }
 
-// On a machine whose ALSA knows no device, as one without a sound card,
-// ALSA's own complaints stay unprinted: our notice is the one line on stderr.
-// (A busy machine may add the warning that drawing falls behind, which is not
-// about sound.)
-TEST(System, WithoutASoundCardOurNoticeIsTheOnlyLine) {
-  Session s("alsa", {"ALSA_CONFIG_PATH=/dev/null"});
-  ASSERT_TRUE(s.window.connected());
-  ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+// Ends the demo as a termination request does, expecting status 0, and gives
+// the lines it wrote on stderr but the warning that drawing falls behind,
+// which a busy machine may add.
+std::vector<std::string> LinesAfterTermination(Session& s) {
   kill(s.demo.pid(), SIGTERM);
   EXPECT_EQ(s.demo.Wait(60), 0) << s.demo.Stderr();
   std::istringstream err(s.demo.Stderr());
   std::vector<std::string> lines;
   for (std::string line; std::getline(err, line);)
     if (line.find("drawing is too slow") == std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+// On a machine whose ALSA knows no device, as one without a sound card,
+// ALSA's own complaints stay unprinted: our notice is the one line on stderr.
+TEST(System, WithoutASoundCardOurNoticeIsTheOnlyLine) {
+  Session s("alsa", {"ALSA_CONFIG_PATH=/dev/null"});
+  ASSERT_TRUE(s.window.connected());
+  ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+  const std::vector<std::string> lines = LinesAfterTermination(s);
   ASSERT_EQ(lines.size(), 1u) << s.demo.Stderr();
   EXPECT_EQ(lines[0].rfind("notice: ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("runs silent"), std::string::npos) << lines[0];
@@ -407,6 +414,33 @@ TEST(System, FullScreenFillsTheScreenAtFourToThreeBetweenBlackBars) {
     EXPECT_GT(LitShare(screen, kBar, 0, 1, 0, kPicture), 0.9) << "top edge of the picture";
     EXPECT_GT(LitShare(screen, kBar, bottom, 1, 0, kPicture), 0.9) << "bottom edge of the picture";
     EXPECT_GT(LitShare(screen, kBar, 0, 1, 1, kHeight), 0.9) << "the picture's diagonal";
+  }
+}
+
+// Where the driver offers no OpenGL 3.3 core context (Mesa made to offer 2.1)
+// the demo opens its window again on the fixed pipeline and plays, after one
+// notice naming why; with DEMO_GL=shader it says it cannot, and ends with 1.
+TEST(System, WithoutOpenGL33ItDrawsWithTheFixedPipelineUnlessShadersAreForced) {
+  const std::string noCore = "MESA_GL_VERSION_OVERRIDE=2.1";
+  {
+    Session s("dummy", {noCore});
+    ASSERT_TRUE(s.window.connected());
+    ASSERT_TRUE(s.AwaitScene(1)) << s.demo.Stderr();
+    const long presents = s.window.progress().presents;
+    ASSERT_TRUE(s.Await([&] { return s.window.progress().presents >= presents + 3; })) << s.demo.Stderr();
+    const std::vector<std::string> lines = LinesAfterTermination(s);
+    ASSERT_EQ(lines.size(), 1u) << s.demo.Stderr();
+    EXPECT_EQ(lines[0].rfind("notice: cannot create an OpenGL 3.3 core context (", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("); drawing with the fixed-function pipeline"), std::string::npos) << lines[0];
+  }
+  {
+    Session s("dummy", {noCore, "DEMO_GL=shader"});
+    ASSERT_TRUE(s.window.connected());
+    EXPECT_EQ(s.demo.Wait(60), 1);
+    EXPECT_EQ(s.demo.Stderr().rfind("demo: cannot draw with the shader backend that DEMO_GL=shader asks for: "
+                                    "cannot create an OpenGL 3.3 core context (", 0), 0u)
+        << s.demo.Stderr();
+    EXPECT_EQ(s.Flips(), 0);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "draw/display.h"
 #include "draw/loading.h"
+#include "platform/backend.h"
 #include "schedule/schedule.h"
 
 namespace {
@@ -105,4 +106,5 @@ void Bench::Report(FILE* out, const CaptureResult& run) const {
   std::fprintf(out, "    display and rest %8.1f ms\n",
                (run.startupSeconds - t.imageDecode - t.textureUpload - t.musicWait) * ms);
   std::fprintf(out, "renderer: %s\n", renderer.empty() ? "(unknown)" : renderer.c_str());
+  std::fprintf(out, "backend: %s\n", BackendName(DrawingBackend()));
 }

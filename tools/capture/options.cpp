@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/backend.h"
+
 namespace {
 
 // A whole non-negative decimal number, within limit.
@@ -72,10 +74,11 @@ const char* UsageText() {
          "  --out DIR       where the PNGs go (created when missing)\n"
          "  --bench         render without writing; print frame times per scene, frames\n"
          "                  per second, the start-up split and the renderer\n"
-         "  --gl BACKEND    draw through OpenGL's fixed-function pipeline (fixed, the\n"
-         "                  default, as the demo does) or through shaders on an OpenGL\n"
-         "                  3.3 core context (shader); both give the same pictures.\n"
-         "                  browser: the shaders as the browser build runs them\n";
+         "  --gl BACKEND    draw through OpenGL's fixed-function pipeline (fixed) or\n"
+         "                  through shaders on an OpenGL 3.3 core context (shader); both\n"
+         "                  give the same pictures. browser: the shaders as the browser\n"
+         "                  build runs them. Without --gl, as the demo draws: DEMO_GL's\n"
+         "                  backend if set, else shader, or fixed where it is missing\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -130,14 +133,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       haveOut = true;
       options.out = value;
     } else if (flag == "--gl") {
-      if (haveGl || (value != "fixed" && value != "shader" && value != "browser")) {
+      if (haveGl || !ParseBackend(value, options.gl)) {
         error = haveGl ? "--gl given twice" : "--gl wants fixed, shader or browser (got '" + value + "')";
         return false;
       }
       haveGl = true;
-      options.gl = value == "shader"    ? GLBackend::Shader
-                   : value == "browser" ? GLBackend::BrowserShader
-                                        : GLBackend::Fixed;
     } else {
       if (haveUntil || !ParseCount(value, 99999999, options.until)) {
         error = haveUntil ? "--until given twice" : "--until wants a time in milliseconds (got '" + value + "')";

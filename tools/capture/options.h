@@ -15,7 +15,7 @@ struct Options {
   long first = 0, last = 0;    // --frames A-B
   std::string out;             // --out DIR
   long until = -1;             // --until MS; -1 for the whole demo
-  GLBackend gl = GLBackend::Fixed;  // --gl fixed|shader|browser
+  GLBackend gl = GLBackend::Auto;   // --gl fixed|shader|browser; without it, as the demo chooses
 };
 
 // Parse argv into options; false with a one-line reason on a bad command line.

@@ -1,9 +1,9 @@
 // The browser build's stills against the desktop's: for a moment in every
 // scene, index.html?at=MS in headless Chromium (WebGL 2 on SwiftShader) and
-// demo-capture --stills MS of a desktop build, compared pixel by pixel. Prints
-// the share of pixels that differ at all and by more than 3 levels, and the
-// largest difference; fails when more than 1 % differ by more than 3 levels,
-// or when the page logs an error.
+// demo-capture --gl fixed --stills MS of a desktop build, compared pixel by
+// pixel. Prints the share of pixels that differ at all and by more than 3
+// levels, and the largest difference; fails when more than 1 % differ by more
+// than 3 levels, or when the page logs an error.
 //
 //   node stills.js WEB_BUILD NATIVE_BUILD [MS,MS,...]
 'use strict';
@@ -51,7 +51,9 @@ async function main() {
   const moments = only ? only.split(',').map(Number) : kMoments;
   if (!web || !native) throw new Error('usage: node stills.js WEB_BUILD NATIVE_BUILD');
   const out = fs.mkdtempSync(path.join(os.tmpdir(), 'demo-stills-'));
-  execFileSync(path.join(native, 'demo-capture'), ['--stills', moments.join(','), '--out', out], {stdio: 'inherit'});
+  // Against the fixed pipeline's stills, whose arithmetic the browser's shaders take.
+  execFileSync(path.join(native, 'demo-capture'), ['--gl', 'fixed', '--stills', moments.join(','), '--out', out],
+               {stdio: 'inherit'});
   const server = await serve(web);
   const browser = await launch();
   let failed = 0;

@@ -66,8 +66,9 @@ int MatchingSwapInterval(int hertz) {
 bool DisplayOpen() { return display.window != nullptr; }
 bool DisplayHeadless() { return display.headless; }
 
-bool OpenDisplay(int width, int height, bool fullScreen, std::string& error) {
+bool OpenDisplay(int width, int height, bool fullScreen, GLBackend gl, std::string& error, bool* noContext) {
   CloseDisplay();
+  if (noContext) *noContext = false;
   const PlatformHooks& hooks = CurrentPlatformHooks();
   const bool headless = hooks.headless;
   if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -88,7 +89,8 @@ bool OpenDisplay(int width, int height, bool fullScreen, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  if (hooks.gl != GLBackend::Fixed) {
+  const bool core = gl != GLBackend::Fixed;
+  if (core) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -109,7 +111,11 @@ bool OpenDisplay(int width, int height, bool fullScreen, std::string& error) {
   if (!display.window) return Fail(error, std::string("cannot open a window (") + SDL_GetError() + ")");
   if (windowFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) CoverScreen(display.window);
   display.context = SDL_GL_CreateContext(display.window);
-  if (!display.context) return Fail(error, std::string("cannot create an OpenGL context (") + SDL_GetError() + ")");
+  if (!display.context) {
+    if (noContext) *noContext = true;
+    const char* what = core ? "cannot create an OpenGL 3.3 core context (" : "cannot create an OpenGL context (";
+    return Fail(error, what + std::string(SDL_GetError()) + ")");
+  }
 #if defined(__SANITIZE_ADDRESS__)
   PinDriverLibraries();
 #endif

@@ -56,7 +56,7 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
 bool DisplayOpen() { return display.context != 0; }
 bool DisplayHeadless() { return display.headless; }
 
-bool OpenDisplay(int width, int height, bool, std::string& error) {
+bool OpenDisplay(int width, int height, bool, GLBackend, std::string& error, bool*) {
   CloseDisplay();
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
