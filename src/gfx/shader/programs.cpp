@@ -74,32 +74,51 @@ uniform bool uWeigh;
 // to the edge (0).
 uniform ivec3 uSampling;
 
-ivec2 Wrap(ivec2 p, ivec2 size) {
-  return uSampling.z != 0 ? p - size * ivec2(floor(vec2(p) / vec2(size))) : clamp(p, ivec2(0), size - 1);
+// A coordinate on one axis of the texture: repeated or clamped to the edge.
+int Wrap(int p, int size) {
+  return uSampling.z != 0 ? p - size * int(floor(float(p) / float(size))) : clamp(p, 0, size - 1);
 }
 
-ivec4 Texel(ivec2 p, ivec2 size) { return ivec4(round(texelFetch(uTexture, Wrap(p, size), 0) * 255.0)); }
+ivec4 Texel(int x, int y) { return ivec4(round(texelFetch(uTexture, ivec2(x, y), 0) * 255.0)); }
 
 // Bilinear filtering with weights of 1/256, the texture's position rounded
 // to that grid, each row's blend rounded to 8 bits and then the blend of the
-// two rows.
+// two rows. A weight of 0 takes all of the first texel ((t * 256 + 128) >> 8
+// is t), so a position on a texel's centre in x or y (a picture drawn
+// unscaled at whole pixels, an effect's copy drawn in place or shifted along
+// one axis) fetches only the texels it needs: one, two or four.
 vec4 Sample() {
   ivec2 size = textureSize(uTexture, 0);
   // At the pixel's centre, from the triangle's planes where it has them, not
   // as the rasteriser interpolates (see exact.h).
   vec3 at = vec3(gl_FragCoord.xy, 1.0);
   vec2 st = (vPlaneGiven != 0.0 ? vec2(dot(vSPlane, at), dot(vTPlane, at)) : vTexCoord) * vec2(size);
-  vec2 dx = dFdx(st), dy = dFdy(st);
-  bool minified = max(dot(dx, dx), dot(dy, dy)) > 1.0;
+  // Whether it is minified matters only when the two filters differ.
+  int linear = uSampling.x;
+  if (uSampling.y != uSampling.x) {
+    vec2 dx = dFdx(st), dy = dFdy(st);
+    if (max(dot(dx, dx), dot(dy, dy)) > 1.0) linear = uSampling.y;
+  }
   ivec4 texel;
-  if ((minified ? uSampling.y : uSampling.x) == 0) {
-    texel = Texel(ivec2(floor(st)), size);
+  if (linear == 0) {
+    ivec2 p = ivec2(floor(st));
+    texel = Texel(Wrap(p.x, size.x), Wrap(p.y, size.y));
   } else {
     ivec2 fixedPoint = ivec2(roundEven((st - 0.5) * 256.0));
     ivec2 i = fixedPoint >> 8, w = fixedPoint & 255;
-    ivec4 top = (Texel(i, size) * (256 - w.x) + Texel(i + ivec2(1, 0), size) * w.x + 128) >> 8;
-    ivec4 bottom = (Texel(i + ivec2(0, 1), size) * (256 - w.x) + Texel(i + ivec2(1, 1), size) * w.x + 128) >> 8;
-    texel = (top * (256 - w.y) + bottom * w.y + 128) >> 8;
+    int x0 = Wrap(i.x, size.x), y0 = Wrap(i.y, size.y);
+    texel = Texel(x0, y0);
+    int x1 = 0;
+    if (w.x != 0) {
+      x1 = Wrap(i.x + 1, size.x);
+      texel = (texel * (256 - w.x) + Texel(x1, y0) * w.x + 128) >> 8;
+    }
+    if (w.y != 0) {
+      int y1 = Wrap(i.y + 1, size.y);
+      ivec4 bottom = Texel(x0, y1);
+      if (w.x != 0) bottom = (bottom * (256 - w.x) + Texel(x1, y1) * w.x + 128) >> 8;
+      texel = (texel * (256 - w.y) + bottom * w.y + 128) >> 8;
+    }
   }
   return vec4(texel) * (1.0 / 255.0);
 }
