@@ -69,7 +69,7 @@ function cpuTimes(browser) {
 // for the mode given.
 function instrument(mode) {
   const P = WebGL2RenderingContext.prototype;
-  const profile = window.demoProfile = {mode, ms: {}, calls: {}};
+  const profile = window.demoProfile = {mode, ms: {}, calls: {}, overhead: 0};
   const add = (part, ms) => {
     profile.ms[part] = (profile.ms[part] || 0) + ms;
     profile.calls[part] = (profile.calls[part] || 0) + 1;
@@ -87,6 +87,26 @@ function instrument(mode) {
     if (/CopyToTexture|CopyScreen/.test(stack)) return 'effects';
     return 'scene';
   };
+  // One record a shown frame: when it was shown (the end of its wait for an
+  // animation frame), the program's working time before that wait, and the
+  // timed parts' milliseconds in it.
+  profile.frames = [];
+  const hook = setInterval(() => {
+    const platform = window.Module && Module.demoPlatform;
+    if (!platform) return;
+    clearInterval(hook);
+    const wait = platform.waitForFrame;
+    let resumed = 0;
+    platform.waitForFrame = function (deadline) {
+      const record = {working: resumed ? performance.now() - resumed : 0, ms: profile.ms, calls: profile.calls,
+                      overhead: profile.overhead || 0};
+      profile.ms = {}, profile.calls = {}, profile.overhead = 0;
+      return wait.call(this, deadline).then(() => {
+        resumed = record.t = performance.now();
+        profile.frames.push(record);
+      });
+    };
+  }, 5);
   if (mode === 'webfilter') {
     wrap('shaderSource', (original) => function (shader, source) {
       return original.call(this, shader, source.replace('Sample() * vColor', 'texture(uTexture, vTexCoord) * vColor'));
@@ -112,24 +132,9 @@ function instrument(mode) {
   }
   if (mode === 'parts') {
     const pixel = new Uint8Array(4);
-    // The program's working time: from the end of one wait for an animation
-    // frame to the start of the next.
-    const waitFor = () => {
-      const platform = window.Module && Module.demoPlatform;
-      if (!platform || platform.profiled) return;
-      platform.profiled = true;
-      const wait = platform.waitForFrame;
-      let resumed = 0;
-      platform.waitForFrame = function (deadline) {
-        const now = performance.now();
-        if (resumed) profile.working = (profile.working || 0) + (now - resumed);
-        return wait.call(this, deadline).then(() => { resumed = performance.now(); });
-      };
-    };
     // A one-pixel read waits for all the GPU work issued before it.
     const sync = (gl) => gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
     const timed = (name, part) => wrap(name, (original) => function (...args) {
-      waitFor();
       const t0 = performance.now();
       sync(this);
       const t1 = performance.now();
@@ -143,7 +148,7 @@ function instrument(mode) {
       const t4 = performance.now();
       add('waits', t1 - t0);
       add(what, Math.max(0, (t3 - t2) - (t4 - t3)));
-      profile.overhead = (profile.overhead || 0) + (t2 - t1) + Math.min(t3 - t2, t4 - t3) + (t4 - t3);
+      profile.overhead += (t2 - t1) + Math.min(t3 - t2, t4 - t3) + (t4 - t3);
       return result;
     });
     timed('drawArrays', () => origin() + ' draws');
@@ -157,17 +162,34 @@ function instrument(mode) {
 }
 
 const scene = (page) => page.evaluate(() => Number(document.documentElement.dataset.scene || 0));
-// The frames shown so far and the profile's sums.
-const pageSnapshot = (page) => page.evaluate(() => ({
-  frames: Module.demoPlatform.framesShown, t: performance.now(),
-  ms: Object.assign({}, demoProfile.ms), calls: Object.assign({}, demoProfile.calls),
-  working: demoProfile.working || 0, overhead: demoProfile.overhead || 0,
-}));
 const state = (page) => page.evaluate(() => document.documentElement.dataset.state);
+const median = (values) => {
+  const sorted = values.slice().sort((x, y) => x - y);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : 0;
+};
 
-// Plays the page in one mode; resolves to one record a scene.
+// One scene's row from the frames shown while it was measured: the frames
+// shown a second, and in the "parts" mode each part's median over the frames
+// (medians, as a frame that another program's load delays is an outlier).
+function sceneRow(scene, frames, seconds, cpu) {
+  const row = {scene, frames: frames.length, parts: {}, calls: {}};
+  // Between the first and the last frame shown: a count over the window
+  // would round to whole frames.
+  row.fps = frames.length > 5 ? (frames.length - 1) / ((frames[frames.length - 1].t - frames[0].t) / 1000)
+                              : frames.length / seconds;
+  row.gpu = cpu.gpu / frames.length, row.page = cpu.page / frames.length;
+  const parts = new Set(frames.flatMap((f) => Object.keys(f.ms)));
+  for (const part of parts) {
+    row.parts[part] = median(frames.map((f) => f.ms[part] || 0));
+    row.calls[part] = median(frames.map((f) => f.calls[part] || 0));
+  }
+  row.working = median(frames.map((f) => f.working));
+  row.parts.program = median(frames.map((f) => f.working - f.overhead - Object.values(f.ms).reduce((x, y) => x + y, 0)));
+  return row;
+}
+
+// Plays the page in one mode; resolves to one row a scene.
 async function playOnce(browser, url, mode, seconds, width, height) {
-  const snapshot = async (page) => Object.assign(await pageSnapshot(page), {cpu: cpuTimes(browser)});
   const page = await openPage(browser, width, height);
   await page.evaluateOnNewDocument(instrument, mode);
   await page.goto(url);
@@ -177,29 +199,18 @@ async function playOnce(browser, url, mode, seconds, width, height) {
   const rows = [];
   while (await state(page) === 'playing') {
     const now = await scene(page);
-    const begin = await snapshot(page);
+    const t0 = await page.evaluate(() => performance.now());
+    const cpu0 = cpuTimes(browser);
     // Over the seconds given or until the scene ends by itself.
     await page.waitForFunction((t, s, limit) => performance.now() - t >= limit ||
                                                 Number(document.documentElement.dataset.scene) !== s ||
                                                 document.documentElement.dataset.state !== 'playing',
-                               {timeout: 120000, polling: 50}, begin.t, now, seconds * 1000);
-    const end = await snapshot(page);
-    const frames = end.frames - begin.frames;
-    const row = {scene: now, frames, fps: frames / ((end.t - begin.t) / 1000), parts: {}, calls: {},
-                 gpu: (end.cpu.gpu - begin.cpu.gpu) / frames, page: (end.cpu.page - begin.cpu.page) / frames};
-    if (frames > 0) {
-      let timedMs = 0;
-      for (const part of Object.keys(end.ms)) {
-        const ms = (end.ms[part] - (begin.ms[part] || 0)) / frames;
-        if (ms > 0.005) row.parts[part] = ms;
-        row.calls[part] = (end.calls[part] - (begin.calls[part] || 0)) / frames;
-        timedMs += ms;
-      }
-      const working = (end.working - begin.working) / frames;
-      if (mode === 'parts') row.parts['program'] = working - timedMs - (end.overhead - begin.overhead) / frames;
-      if (mode === 'parts') row.working = working;
+                               {timeout: 120000, polling: 50}, t0, now, seconds * 1000);
+    const cpu1 = cpuTimes(browser);
+    const [t1, frames] = await page.evaluate((t) => [performance.now(), demoProfile.frames.filter((f) => f.t > t)], t0);
+    if (frames.length) {
+      rows.push(sceneRow(now, frames, (t1 - t0) / 1000, {gpu: cpu1.gpu - cpu0.gpu, page: cpu1.page - cpu0.page}));
     }
-    rows.push(row);
     if (await scene(page) === now && await state(page) === 'playing') {
       await page.keyboard.press('Escape');
       await page.waitForFunction((s) => Number(document.documentElement.dataset.scene) > s ||
@@ -234,7 +245,7 @@ async function main() {
                    `${row.frames} frames, CPU ms a frame: GPU process ${row.gpu.toFixed(0)}, page ${row.page.toFixed(0)}`;
         if (mode === 'parts') {
           const parts = Object.entries(row.parts).sort((a, b) => b[1] - a[1]);
-          line += `; ms a frame: ${row.working.toFixed(1)} working: ` + parts.map(([p, ms]) => `${p} ${ms.toFixed(1)}` + (row.calls[p] ? ` (${row.calls[p].toFixed(0)})` : '')).join(', ');
+          line += `; ms a frame (medians): ${row.working.toFixed(1)} working: ` + parts.map(([p, ms]) => `${p} ${ms.toFixed(1)}` + (row.calls[p] ? ` (${row.calls[p].toFixed(0)})` : '')).join(', ');
         }
         console.log(line);
       }
