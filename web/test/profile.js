@@ -115,7 +115,7 @@ function instrument(mode) {
   if (mode.startsWith('fragment:')) {
     const text = mode.slice(9);
     wrap('shaderSource', (original) => function (shader, source) {
-      const from = source.indexOf('ivec2 Wrap('), to = source.indexOf('#endif\n\nvoid main');
+      const from = source.indexOf('int Wrap('), to = source.indexOf('#endif\n\nvoid main');
       if (from >= 0 && to > from) source = source.slice(0, from) + text + source.slice(to);
       return original.call(this, shader, source);
     });
