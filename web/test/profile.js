@@ -17,7 +17,6 @@
 //              the 2D layer, the batching, WebGL's calls)
 //   webfilter  WebGL's own filtering instead of the shaders' exact one (the
 //              pixels change: it measures what the exact filtering costs)
-//   nopresent  no blit of the target to the canvas
 //   noecho     the zoom echo draws no layers (its copy stays)
 //   --fragment FILE  the fragment shader's texture sampling (from its Wrap
 //              to the end of its Sample) replaced by FILE's text: a variant
@@ -119,9 +118,6 @@ function instrument(mode) {
       if (from >= 0 && to > from) source = source.slice(0, from) + text + source.slice(to);
       return original.call(this, shader, source);
     });
-  }
-  if (mode === 'nopresent') {
-    wrap('blitFramebuffer', () => function () {});
   }
   if (mode === 'noecho') {
     for (const name of ['drawArrays', 'drawElements']) {
@@ -225,7 +221,7 @@ async function playOnce(browser, url, mode, seconds, width, height) {
 async function main() {
   const args = process.argv.slice(2);
   const web = args.shift();
-  if (!web) throw new Error('usage: node profile.js WEB_BUILD [plain|parts|webfilter|nopresent|noecho ...] [--seconds S] [--size WxH]');
+  if (!web) throw new Error('usage: node profile.js WEB_BUILD [plain|parts|webfilter|noecho ...] [--seconds S] [--size WxH]');
   let seconds = 6, width = 800, height = 600;
   const modes = [];
   while (args.length) {
