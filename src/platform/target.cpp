@@ -53,12 +53,18 @@ void DestroyTarget() {
 
 void ShowTarget(int shownWidth, int shownHeight) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const GLfloat black[4] = {0, 0, 0, 1};
-  glClearBufferfv(GL_COLOR, 0, black);
   const Letterbox box = FitTarget(target.width, target.height, shownWidth, shownHeight);
+  // The bars are black; a picture that fills the window leaves none to clear.
+  if (box.width != shownWidth || box.height != shownHeight) {
+    const GLfloat black[4] = {0, 0, 0, 1};
+    glClearBufferfv(GL_COLOR, 0, black);
+  }
   if (box.width > 0 && box.height > 0) {
+    // At its own size the picture is copied pixel for pixel, which a linear
+    // filter would only do the slow way.
+    const bool unscaled = box.width == target.width && box.height == target.height;
     glBlitFramebuffer(0, 0, target.width, target.height, box.x, box.y, box.x + box.width, box.y + box.height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                      GL_COLOR_BUFFER_BIT, unscaled ? GL_NEAREST : GL_LINEAR);
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
 }

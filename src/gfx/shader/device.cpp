@@ -44,6 +44,8 @@ class ShaderDevice final : public Device {
   explicit ShaderDevice(ShaderOptions options) : options_(options) {}
   ~ShaderDevice() override {
     DeletePrograms(programs_);
+    for (auto& forAlphaTest : sampled_)
+      for (Program& p : forAlphaTest) DeleteProgram(p);
   }
 
   bool Init(std::string* error) {
@@ -257,17 +259,33 @@ class ShaderDevice final : public Device {
     if (batch_.Empty()) return;
     // Texturing with no texture bound draws untextured, as with an incomplete
     // texture in the fixed pipeline.
-    const int variant = ProgramFor(texturing_ && textures_.Bound() != 0, alphaTest_);
-    if (variant != inUse_) {
-      glUseProgram(programs_[variant].name);
-      inUse_ = variant;
+    const bool textured = texturing_ && textures_.Bound() != 0;
+    Program* program = &programs_[ProgramFor(textured, alphaTest_)];
+    if (textured && options_.eightBitArithmetic) program = SampledProgram(program);
+    if (program->name != inUse_) {
+      glUseProgram(program->name);
+      inUse_ = program->name;
     }
-    GiveUniforms(programs_[variant]);
+    GiveUniforms(*program);
     batch_.Draw();
   }
 
  private:
   static float Clamp(float v) { return v > 1.0f ? 1.0f : v >= 0.0f ? v : 0.0f; }
+
+  // The textured program made for the bound texture's sampling, made when
+  // first needed; the one that reads the sampling from its uniform where that
+  // one does not link.
+  Program* SampledProgram(Program* general) {
+    const TextureParams& p = textures_.BoundParams();
+    const int sampling = SamplingOf(p.magnify == Filter::Linear, p.minify == Filter::Linear, p.wrap == Wrap::Repeat);
+    Program& sampled = sampled_[alphaTest_][sampling];
+    if (!sampled.name && !sampledFailed_[alphaTest_][sampling]) {
+      sampledFailed_[alphaTest_][sampling] = !MakeSampledProgram(options_, alphaTest_, sampling, sampled);
+      inUse_ = 0;  // making it changed the program in use
+    }
+    return sampled.name ? &sampled : general;
+  }
 
   // What the program needs and was not given yet.
   void GiveUniforms(Program& program) {
@@ -378,7 +396,9 @@ class ShaderDevice final : public Device {
 
   const ShaderOptions options_;
   Program programs_[kPrograms];
-  int inUse_ = -1;
+  Program sampled_[2][kSamplings];  // by the alpha test and the sampling
+  bool sampledFailed_[2][kSamplings] = {};
+  GLuint inUse_ = 0;
 
   Matrices matrices_;  // (the programs start at version 0: every one is out of date)
   float halfViewport_[2] = {0, 0};

@@ -2,7 +2,9 @@
 // is one text for the four programs: TEXTURING and ALPHA_TEST are defined to
 // 0 or 1, each program as simple as its state allows, and EIGHT_BIT to the
 // device's ShaderOptions::eightBitArithmetic; the vertex kinds are defined
-// from their C++ values (see vertex.h).
+// from their C++ values (see vertex.h). SAMPLING is -1 for them, and one
+// texture sampling (SamplingOf) for the textured programs of 8-bit
+// arithmetic made for it.
 #include "programs.h"
 
 #include <cstring>
@@ -70,37 +72,68 @@ uniform float uToByte;
 // Blending weighs the source by its alpha: the shader does it (and the blend
 // adds the result), rounded as the desktop rasteriser's blend rounds.
 uniform bool uWeigh;
-// Magnify linear (1) or nearest (0), minify the same, and repeat (1) or clamp
-// to the edge (0).
+// The bound texture's sampling: magnify linear (1) or nearest (0), minify
+// the same, and repeat (1) or clamp to the edge (0). A program made for one
+// sampling (SAMPLING >= 0, see SamplingOf) has it as constants, and runs only
+// the code that sampling needs: a renderer that runs every branch of a
+// shader for all its pixels, as SwiftShader does, then fetches one texel a
+// pixel for a nearest texture, not five.
+#if SAMPLING < 0
 uniform ivec3 uSampling;
+#define MAGNIFY_LINEAR (uSampling.x != 0)
+#define MINIFY_LINEAR (uSampling.y != 0)
+#define REPEAT (uSampling.z != 0)
+#else
+#define MAGNIFY_LINEAR ((SAMPLING & 1) != 0)
+#define MINIFY_LINEAR ((SAMPLING & 2) != 0)
+#define REPEAT ((SAMPLING & 4) != 0)
+#endif
 
-ivec2 Wrap(ivec2 p, ivec2 size) {
-  return uSampling.z != 0 ? p - size * ivec2(floor(vec2(p) / vec2(size))) : clamp(p, ivec2(0), size - 1);
+// A coordinate on one axis of the texture: repeated or clamped to the edge.
+int Wrap(int p, int size) {
+#if SAMPLING < 0
+  return REPEAT ? p - size * int(floor(float(p) / float(size))) : clamp(p, 0, size - 1);
+#elif (SAMPLING & 4) != 0
+  return p - size * int(floor(float(p) / float(size)));
+#else
+  return clamp(p, 0, size - 1);
+#endif
 }
 
-ivec4 Texel(ivec2 p, ivec2 size) { return ivec4(round(texelFetch(uTexture, Wrap(p, size), 0) * 255.0)); }
+ivec4 Texel(int x, int y) { return ivec4(round(texelFetch(uTexture, ivec2(x, y), 0) * 255.0)); }
+
+ivec4 Nearest(vec2 st, ivec2 size) {
+  ivec2 p = ivec2(floor(st));
+  return Texel(Wrap(p.x, size.x), Wrap(p.y, size.y));
+}
 
 // Bilinear filtering with weights of 1/256, the texture's position rounded
 // to that grid, each row's blend rounded to 8 bits and then the blend of the
 // two rows.
+ivec4 Linear(vec2 st, ivec2 size) {
+  ivec2 fixedPoint = ivec2(roundEven((st - 0.5) * 256.0));
+  ivec2 i = fixedPoint >> 8, w = fixedPoint & 255;
+  int x0 = Wrap(i.x, size.x), x1 = Wrap(i.x + 1, size.x), y0 = Wrap(i.y, size.y), y1 = Wrap(i.y + 1, size.y);
+  ivec4 top = (Texel(x0, y0) * (256 - w.x) + Texel(x1, y0) * w.x + 128) >> 8;
+  ivec4 bottom = (Texel(x0, y1) * (256 - w.x) + Texel(x1, y1) * w.x + 128) >> 8;
+  return (top * (256 - w.y) + bottom * w.y + 128) >> 8;
+}
+
 vec4 Sample() {
   ivec2 size = textureSize(uTexture, 0);
   // At the pixel's centre, from the triangle's planes where it has them, not
   // as the rasteriser interpolates (see exact.h).
   vec3 at = vec3(gl_FragCoord.xy, 1.0);
   vec2 st = (vPlaneGiven != 0.0 ? vec2(dot(vSPlane, at), dot(vTPlane, at)) : vTexCoord) * vec2(size);
+#if SAMPLING >= 0 && (SAMPLING & 3) == 3
+  ivec4 texel = Linear(st, size);
+#elif SAMPLING >= 0 && (SAMPLING & 3) == 0
+  ivec4 texel = Nearest(st, size);
+#else
   vec2 dx = dFdx(st), dy = dFdy(st);
   bool minified = max(dot(dx, dx), dot(dy, dy)) > 1.0;
-  ivec4 texel;
-  if ((minified ? uSampling.y : uSampling.x) == 0) {
-    texel = Texel(ivec2(floor(st)), size);
-  } else {
-    ivec2 fixedPoint = ivec2(roundEven((st - 0.5) * 256.0));
-    ivec2 i = fixedPoint >> 8, w = fixedPoint & 255;
-    ivec4 top = (Texel(i, size) * (256 - w.x) + Texel(i + ivec2(1, 0), size) * w.x + 128) >> 8;
-    ivec4 bottom = (Texel(i + ivec2(0, 1), size) * (256 - w.x) + Texel(i + ivec2(1, 1), size) * w.x + 128) >> 8;
-    texel = (top * (256 - w.y) + bottom * w.y + 128) >> 8;
-  }
+  ivec4 texel = (minified ? MINIFY_LINEAR : MAGNIFY_LINEAR) ? Linear(st, size) : Nearest(st, size);
+#endif
   return vec4(texel) * (1.0 / 255.0);
 }
 #endif
@@ -187,17 +220,22 @@ bool Link(Program& program, const std::string& vertex, const std::string& fragme
   return true;
 }
 
-}  // namespace
-
-bool MakePrograms(const ShaderOptions& options, Program (&programs)[kPrograms], std::string* error) {
+// The source's defines for these options, the context's GLSL and a program.
+std::string Header(const ShaderOptions& options, bool texturing, bool alphaTest, int sampling) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
   std::string header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   header += Define("EIGHT_BIT", options.eightBitArithmetic);
   for (int kind = 0; kind < kVertexKinds; ++kind) header += Define(kVertexKindNames[kind], kind);
+  return header + Define("TEXTURING", texturing) + Define("ALPHA_TEST", alphaTest) + Define("SAMPLING", sampling);
+}
+
+}  // namespace
+
+bool MakePrograms(const ShaderOptions& options, Program (&programs)[kPrograms], std::string* error) {
   for (bool texturing : {false, true}) {
     for (bool alphaTest : {false, true}) {
-      const std::string source = header + Define("TEXTURING", texturing) + Define("ALPHA_TEST", alphaTest);
+      const std::string source = Header(options, texturing, alphaTest, -1);
       if (!Link(programs[ProgramFor(texturing, alphaTest)], source + kVertexShader, source + kFragmentShader, error)) {
         return false;
       }
@@ -206,11 +244,25 @@ bool MakePrograms(const ShaderOptions& options, Program (&programs)[kPrograms], 
   return true;
 }
 
+int SamplingOf(bool magnifyLinear, bool minifyLinear, bool repeat) {
+  return (magnifyLinear ? 1 : 0) | (minifyLinear ? 2 : 0) | (repeat ? 4 : 0);
+}
+
+bool MakeSampledProgram(const ShaderOptions& options, bool alphaTest, int sampling, Program& program) {
+  const std::string source = Header(options, true, alphaTest, sampling);
+  if (Link(program, source + kVertexShader, source + kFragmentShader, nullptr)) return true;
+  if (program.name) glDeleteProgram(program.name);
+  program = Program();
+  return false;
+}
+
+void DeleteProgram(Program& program) {
+  if (program.name) glDeleteProgram(program.name);
+  program.name = 0;
+}
+
 void DeletePrograms(Program (&programs)[kPrograms]) {
-  for (Program& p : programs) {
-    if (p.name) glDeleteProgram(p.name);
-    p.name = 0;
-  }
+  for (Program& p : programs) DeleteProgram(p);
 }
 
 }  // namespace gfx

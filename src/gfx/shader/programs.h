@@ -30,4 +30,15 @@ inline int ProgramFor(bool texturing, bool alphaTest) { return (texturing ? 1 : 
 bool MakePrograms(const ShaderOptions& options, Program (&programs)[kPrograms], std::string* error);
 void DeletePrograms(Program (&programs)[kPrograms]);
 
+// In 8-bit arithmetic, a textured program can be made for one sampling of
+// its texture (its filters and wrap as constants), which then runs only the
+// filtering that sampling needs; the four programs above read it from a
+// uniform.
+constexpr int kSamplings = 8;
+int SamplingOf(bool magnifyLinear, bool minifyLinear, bool repeat);
+// False, with the program left empty, when it does not link (the device then
+// draws with the program that reads the sampling from its uniform).
+bool MakeSampledProgram(const ShaderOptions& options, bool alphaTest, int sampling, Program& program);
+void DeleteProgram(Program& program);
+
 }  // namespace gfx
