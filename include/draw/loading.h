@@ -1,8 +1,10 @@
-// Loading in the background and its cost: the music decoded on a second
-// thread while the pictures load, and the seconds each kind of load took.
+// Loading in the background and its cost: the pictures decoded a little ahead
+// of their loads and the music decoded on second threads, and the seconds
+// each kind of load took.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Seconds spent loading so far, summed over every load (for the capture tool's
 // start-up report; assign {} to start counting afresh).
@@ -18,6 +20,14 @@ LoadTimings& LoadTimes();
 // closes) and sounds (until the audio output closes).
 int LoadedPictures();
 int LoadedSounds();
+
+// Name the pictures about to be loaded, with the flags their loads will give
+// (-1 for the automatic ones): a second thread reads and decodes them in that
+// order, a little ahead of their LoadImage, which takes the result (same
+// picture, same warnings). A path named twice is decoded once.
+void PrefetchPictures(const std::vector<std::string>& paths, int flags);
+// Stop that thread and forget what it has not handed over.
+void DropPrefetchedPictures();
 
 // Start loading a sound file on a second thread; the next LoadSound of the
 // same path and flags takes its result (same sound, same warnings).

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "draw/loading.h"
 #include "gfx/backends.h"
 #include "layer.h"
 #include "platform/backend.h"
@@ -137,6 +138,7 @@ void CloseGraphics() {
 }
 
 void ShutdownPlatform() {
+  DropPrefetchedPictures();
   CloseGraphics();
   // The audio output stops before the sounds that name its music go.
   platform::Shutdown();

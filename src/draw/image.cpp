@@ -1,10 +1,15 @@
 // Loading pictures: decode, mask pure black in pictures without alpha, set the
-// handle, and upload one power-of-two texture per file and flags.
+// handle, and upload one power-of-two texture per file and flags. Start-up
+// names its pictures beforehand, and a second thread reads and decodes them
+// ahead of their loads, so that both cores decode.
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "decode/image.h"
 #include "draw/loading.h"
@@ -57,6 +62,134 @@ const TImage* LoadedFrom(const FileKey& file, int flags) {
     if (source.file == file && source.flags == flags) return source.image;
   return nullptr;
 }
+
+// A picture read from its file, decoded and masked, ready for its texture.
+struct Prepared {
+  bool ok = false;
+  std::string error;
+  FileKey key;
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+// The work between a picture's file and its texture that needs no display.
+void PrepareFrom(const std::vector<unsigned char>& file, int flags, Prepared& out) {
+  Pixmap decoded;
+  if (!DecodeImage(file.data(), file.size(), decoded, out.error)) return;
+  out.key = KeyOf(file);
+  out.width = decoded.width;
+  out.height = decoded.height;
+  // A picture with alpha of its own is its RGBA already and moves into it;
+  // one without is masked into a copy.
+  if (decoded.channels == 4) {
+    out.rgba = std::move(decoded.pixels);
+  } else {
+    MaskedRgba(decoded, flags & kImageMasked, out.rgba);
+  }
+  out.ok = true;
+}
+
+void Prepare(const std::string& path, int flags, Prepared& out) {
+  std::vector<unsigned char> file;
+  if (ReadFileBytes(path, file, out.error)) PrepareFrom(file, flags, out);
+}
+
+// Pictures named before their loads, prepared in order by a second thread and
+// by the loads themselves: a load takes its picture when it is ready, waits
+// when the thread is at it, and prepares it itself when the thread has not
+// come to it yet. The thread stops ahead once 24 MB of decoded pictures wait
+// untaken (the display opens meanwhile, and a picture's upload is quicker
+// than its decode), so the copies waiting stay a small part of the peak.
+// It reads no hooks: only files.
+struct PictureAhead {
+  enum State { Waiting, Working, Ready, Taken };
+  struct Item {
+    std::string path;
+    int flags;
+    State state = Waiting;
+    Prepared prepared;
+  };
+  static constexpr size_t kMostReadyBytes = size_t(24) << 20;
+
+  std::vector<Item> items;  // fixed while the thread runs
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::thread worker;
+  bool stop = false;
+
+  // The next item the thread may prepare, or null when it must wait (enough
+  // decoded and not taken yet) or is done (none waiting, or stopped).
+  Item* Next(bool& done) {
+    size_t ready = 0;
+    for (const Item& item : items)
+      if (item.state == Ready) ready += item.prepared.rgba.size();
+    done = stop;
+    if (stop) return nullptr;
+    for (Item& item : items) {
+      if (item.state != Waiting) continue;
+      done = false;
+      return ready < kMostReadyBytes ? &item : nullptr;
+    }
+    done = true;
+    return nullptr;
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      bool done = false;
+      Item* item = Next(done);
+      if (done) return;
+      if (!item) {
+        changed.wait(lock);
+        continue;
+      }
+      item->state = Working;
+      lock.unlock();
+      Prepare(item->path, item->flags, item->prepared);
+      lock.lock();
+      item->state = Ready;
+      changed.notify_all();
+    }
+  }
+
+  // The prepared picture of the first untaken item for this path and flags;
+  // false when none was named.
+  bool Take(const std::string& path, int flags, Prepared& out) {
+    std::unique_lock<std::mutex> lock(mutex);
+    auto item = std::find_if(items.begin(), items.end(), [&](const Item& i) {
+      return i.state != Taken && i.path == path && i.flags == flags;
+    });
+    if (item == items.end()) return false;
+    if (item->state == Waiting) {
+      item->state = Working;
+      lock.unlock();
+      Prepare(item->path, item->flags, item->prepared);
+      lock.lock();
+    } else {
+      changed.wait(lock, [&] { return item->state == Ready; });
+    }
+    out = std::move(item->prepared);
+    item->prepared = Prepared();
+    item->state = Taken;
+    changed.notify_all();
+    return true;
+  }
+
+  // Stop the thread and forget every item.
+  void Drop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    if (worker.joinable()) worker.join();
+    items.clear();
+    stop = false;
+  }
+};
+
+PictureAhead ahead;
 
 int NextPowerOfTwo(int v) {
   int p = 1;
@@ -143,25 +276,49 @@ LoadTimings& LoadTimes() { return draw::layer.times; }
 
 int LoadedPictures() { return int(images.loaded.size()); }
 
+void PrefetchPictures(const std::vector<std::string>& paths, int flags) {
+  ahead.Drop();
+  flags = flags == -1 ? kImageAutoFlags : flags;
+  for (const std::string& path : paths) {
+    const bool named = std::any_of(ahead.items.begin(), ahead.items.end(),
+                                   [&](const PictureAhead::Item& item) { return item.path == path; });
+    // A file loaded again is a shared texture, not a second decode.
+    if (!named) ahead.items.push_back({path, flags, PictureAhead::Waiting, Prepared()});
+  }
+#if !defined(__EMSCRIPTEN__)  // the browser build runs on one thread
+  ahead.worker = std::thread([] { ahead.Run(); });
+#endif
+}
+
+void DropPrefetchedPictures() { ahead.Drop(); }
+
 // Loads are timed on the system's own clock, whatever clock the scenes read.
 TImage* LoadImage(const std::string& path, int flags) {
   const double started = platform::SystemSeconds();
   gfx::Device* device = draw::Device();
-  std::vector<unsigned char> file;
-  Pixmap decoded;
-  std::string error;
+  Prepared prepared;
   auto fail = [&] {
-    std::fprintf(stderr, "warning: cannot load picture %s: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "warning: cannot load picture %s: %s\n", path.c_str(), prepared.error.c_str());
     LoadTimes().imageDecode += platform::SystemSeconds() - started;
     return nullptr;
   };
-  if (!device) error = "no display is open to hold it";
-  if (!device || !ReadFileBytes(path, file, error)) return fail();
+  if (!device) {
+    prepared.error = "no display is open to hold it";
+    return fail();
+  }
   flags = flags == -1 ? kImageAutoFlags : flags;
-  const FileKey key = KeyOf(file);
-  const TImage* same = LoadedFrom(key, flags);
-  if (!same && !DecodeImage(file.data(), file.size(), decoded, error)) return fail();
-  file = std::vector<unsigned char>();
+  const TImage* same = nullptr;
+  if (ahead.Take(path, flags, prepared)) {
+    if (prepared.ok) same = LoadedFrom(prepared.key, flags);
+  } else {
+    // Not named beforehand: read it, and decode it unless the same bytes
+    // were loaded with the same flags before.
+    std::vector<unsigned char> file;
+    if (!ReadFileBytes(path, file, prepared.error)) return fail();
+    same = LoadedFrom(KeyOf(file), flags);
+    if (!same) PrepareFrom(file, flags, prepared);
+  }
+  if (!same && !prepared.ok) return fail();
   images.loaded.push_back(std::make_unique<TImage>());
   TImage* image = images.loaded.back().get();
   if (same) {
@@ -169,8 +326,8 @@ TImage* LoadImage(const std::string& path, int flags) {
     image->handle_x = image->handle_y = 0.0f;
   } else {
     image->flags = flags;
-    image->width = decoded.width;
-    image->height = decoded.height;
+    image->width = prepared.width;
+    image->height = prepared.height;
   }
   if (draw::layer.autoMidHandle) {
     image->handle_x = float(image->width) * 0.5f;
@@ -180,18 +337,10 @@ TImage* LoadImage(const std::string& path, int flags) {
     LoadTimes().imageDecode += platform::SystemSeconds() - started;
     return image;
   }
-  // The RGBA copy lives only until its texture is made: nothing reads it
-  // after. A picture with alpha of its own is its RGBA already and moves
-  // into it; one without is masked into a copy, and its RGB goes at once.
-  std::vector<unsigned char> rgba;
-  if (decoded.channels == 4)
-    rgba = std::move(decoded.pixels);
-  else
-    MaskedRgba(decoded, image->flags & kImageMasked, rgba);
-  decoded = Pixmap();
+  // The RGBA copy lives only until its texture is made: nothing reads it after.
   const double decodedAt = platform::SystemSeconds();
-  Upload(*device, *image, rgba);
-  if (image->texture) images.sources.push_back({key, flags, image});
+  Upload(*device, *image, prepared.rgba);
+  if (image->texture) images.sources.push_back({prepared.key, flags, image});
   LoadTimes().imageDecode += decodedAt - started;
   LoadTimes().textureUpload += platform::SystemSeconds() - decodedAt;
   return image;

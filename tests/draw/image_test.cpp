@@ -2,7 +2,11 @@
 // power-of-two texture, and one texture for the same bytes loaded again.
 #include <GL/gl.h>
 
+#include <utility>
+#include <vector>
+
 #include "draw/layer.h"
+#include "draw/loading.h"
 #include "support/headless.h"
 
 namespace {
@@ -169,6 +173,50 @@ TEST_F(ImageTest, MissingPictureWarnsOnceNamingTheFile) {
   EXPECT_EQ(image, nullptr);
   EXPECT_NE(err.find("no/such/picture.png"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// Pictures named beforehand are decoded on a second thread; the loads give
+// what loads of unnamed pictures give, in any order, with the same warnings,
+// and a picture named but never loaded holds nothing up.
+TEST_F(ImageTest, PicturesNamedBeforehandLoadAsTheyWouldUnnamed) {
+  const Bytes red = {200, 0, 0, 255, 200, 0, 0, 255}, rgb = {0, 0, 0, 40, 50, 60};
+  const std::string a = TempPath("ahead-a.png"), b = TempPath("ahead-b.png"), unused = TempPath("ahead-unused.png");
+  const std::string missing = TempPath("ahead-missing.png");
+  WritePng(a, 2, 1, 4, red);
+  WritePng(b, 2, 1, 3, rgb);
+  WritePng(unused, 2, 1, 4, red);
+  struct Loaded {
+    TImage* image;
+    Bytes pixels;
+    std::string warning;
+  };
+  const auto load = [](const std::string& path) {
+    testing::internal::CaptureStderr();
+    TImage* image = LoadImage(path, -1);
+    const std::string warning = testing::internal::GetCapturedStderr();
+    return Loaded{image, image ? ImagePixels(image) : Bytes(), warning};
+  };
+  const std::vector<std::string> order = {b, missing, a, a};
+  std::vector<Loaded> unnamed;
+  for (const std::string& path : order) unnamed.push_back(load(path));
+
+  PrefetchPictures({a, missing, b, a, unused}, -1);
+  std::vector<Loaded> named;
+  for (const std::string& path : order) named.push_back(load(path));
+  for (size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(named[i].image != nullptr, unnamed[i].image != nullptr) << order[i];
+    EXPECT_EQ(named[i].pixels, unnamed[i].pixels) << order[i];
+    EXPECT_EQ(named[i].warning, unnamed[i].warning) << order[i];
+  }
+  EXPECT_NE(named[1].warning.find("ahead-missing.png"), std::string::npos) << named[1].warning;
+  ASSERT_TRUE(named[2].image && named[3].image);
+  EXPECT_EQ(named[3].image->texture, named[2].image->texture) << "a file loaded again shares its texture";
+  DropPrefetchedPictures();  // returns, with the unused picture decoded or not
+  // Named again and dropped before any load: nothing waits, and a load after
+  // it reads the file as always.
+  PrefetchPictures({a, b}, -1);
+  DropPrefetchedPictures();
+  EXPECT_EQ(load(a).pixels, red);
 }
 
 }  // namespace
