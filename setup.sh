@@ -95,7 +95,7 @@ case "$mode" in
     # leak check's stop-the-world has been seen to crash on at exit: the cache
     # is off here.
     MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=1 \
-      LSAN_OPTIONS=suppressions=$(pwd)/tests/sanitize.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      LSAN_OPTIONS=suppressions=$(pwd)/tests/sanitize.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE system
     sh tools/fuzz/run.sh
     # The browser build against the desktop's stills, and the playing page.

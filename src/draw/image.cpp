@@ -278,6 +278,15 @@ int LoadedPictures() { return int(images.loaded.size()); }
 
 void PrefetchPictures(const std::vector<std::string>& paths, int flags) {
   ahead.Drop();
+#if defined(__SANITIZE_ADDRESS__)
+  // With AddressSanitizer, the leak check's stop-the-world has been seen to
+  // crash at the exit of a capture run that named its pictures (the same
+  // fault as with the driver's shader-cache thread): there the loads decode
+  // their pictures as unnamed ones.
+  (void)paths;
+  (void)flags;
+  return;
+#endif
   flags = flags == -1 ? kImageAutoFlags : flags;
   for (const std::string& path : paths) {
     const bool named = std::any_of(ahead.items.begin(), ahead.items.end(),

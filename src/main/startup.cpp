@@ -57,7 +57,7 @@ struct PrefetchGuard {
 bool Startup() {
   ShutdownPlatform();
   demo = DemoState{};
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   // Decoded pictures are allocated on two threads, and the C library keeps a
   // heap per thread, each holding on to what was freed in it. Blocks of a
   // megabyte and more are mapped on their own instead, and go back to the

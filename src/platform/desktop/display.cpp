@@ -111,14 +111,15 @@ bool OpenDisplay(int width, int height, bool fullScreen, GLBackend gl, std::stri
   if (!display.window) return Fail(error, std::string("cannot open a window (") + SDL_GetError() + ")");
   if (windowFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) CoverScreen(display.window);
   display.context = SDL_GL_CreateContext(display.window);
+#if defined(__SANITIZE_ADDRESS__)
+  // Also when the context fails: the driver has loaded, and may have allocated.
+  PinDriverLibraries();
+#endif
   if (!display.context) {
     if (noContext) *noContext = true;
     const char* what = core ? "cannot create an OpenGL 3.3 core context (" : "cannot create an OpenGL context (";
     return Fail(error, what + std::string(SDL_GetError()) + ")");
   }
-#if defined(__SANITIZE_ADDRESS__)
-  PinDriverLibraries();
-#endif
   display.headless = headless;
   if (!CreateTarget(width, height, error)) return Fail(error, error);
 
