@@ -25,20 +25,26 @@ namespace {
 
 std::string PathOf(Picture picture) { return std::string("data/") + PictureFile(picture); }
 
-TImage* Load(Picture picture) { return LoadImage(PathOf(picture), -1); }
-
-// The pictures in the order start-up loads them (the strobe's two files
-// twice, for four images).
-std::vector<Picture> LoadOrder() {
-  std::vector<Picture> order = {Picture::Kivvi,  Picture::Vortex,     Picture::ZorvoGlasses, Picture::Star,
-                                Picture::Dancer, Picture::Train,      Picture::Valley,       Picture::Plane,
-                                Picture::KiteRunner, Picture::SignNo, Picture::SignYes};
-  for (int i = 0; i < 4; ++i) order.push_back(Picture(int(Picture::ZorvoDance0) + i));
-  for (int i = 0; i < 4; ++i) order.push_back(Picture(int(Picture::MekkoDance0) + i));
-  for (int i = 0; i < 4; ++i) order.push_back(i % 2 ? Picture::StrobeDark : Picture::StrobeLight);
-  order.push_back(Picture::Panorama);
-  order.push_back(Picture::Scroller);
-  return order;
+// Every picture load of start-up, in order, and where its image goes. The
+// strobe's two files are loaded twice each, for four images; the second load
+// of each shares the first one's texture.
+struct PictureLoad {
+  Picture picture;
+  TImage** image;
+};
+std::vector<PictureLoad> PictureLoads(DemoState& d) {
+  std::vector<PictureLoad> loads = {
+      {Picture::Kivvi, &d.kivvi},       {Picture::Vortex, &d.vortex},   {Picture::ZorvoGlasses, &d.zorvolasit},
+      {Picture::Star, &d.stara},        {Picture::Dancer, &d.tanssija}, {Picture::Train, &d.juna},
+      {Picture::Valley, &d.kepra},      {Picture::Plane, &d.lentaja},   {Picture::KiteRunner, &d.lennattaja},
+      {Picture::SignNo, &d.signImages[0]}, {Picture::SignYes, &d.signImages[1]},
+  };
+  for (int i = 0; i < 4; ++i) loads.push_back({Picture(int(Picture::ZorvoDance0) + i), &d.zorvoAnim[i]});
+  for (int i = 0; i < 4; ++i) loads.push_back({Picture(int(Picture::MekkoDance0) + i), &d.mekkoAnim[i]});
+  for (int i = 0; i < 4; ++i) loads.push_back({i % 2 ? Picture::StrobeDark : Picture::StrobeLight, &d.kivviFlash[i]});
+  loads.push_back({Picture::Panorama, &d.fonka});
+  loads.push_back({Picture::Scroller, &d.skroll});
+  return loads;
 }
 
 // A start-up that ends before the music loads (no display, an exception)
@@ -65,8 +71,9 @@ bool Startup() {
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
   PrefetchSound(kMusicFile, 0);
+  const std::vector<PictureLoad> loads = PictureLoads(demo);
   std::vector<std::string> pictures;
-  for (Picture picture : LoadOrder()) pictures.push_back(PathOf(picture));
+  for (const PictureLoad& load : loads) pictures.push_back(PathOf(load.picture));
   PrefetchPictures(pictures, -1);
   PrefetchGuard prefetch;
 
@@ -77,25 +84,7 @@ bool Startup() {
   InitFeedback(800, 600);
   SetClsColor(1, 1, 10);
 
-  demo.kivvi = Load(Picture::Kivvi);
-  demo.vortex = Load(Picture::Vortex);
-  demo.zorvolasit = Load(Picture::ZorvoGlasses);
-  demo.stara = Load(Picture::Star);
-  demo.tanssija = Load(Picture::Dancer);
-  demo.juna = Load(Picture::Train);
-  demo.kepra = Load(Picture::Valley);
-  demo.lentaja = Load(Picture::Plane);
-  demo.lennattaja = Load(Picture::KiteRunner);
-
-  demo.signImages = {Load(Picture::SignNo), Load(Picture::SignYes)};
-  for (int i = 0; i < 4; ++i) demo.zorvoAnim[i] = Load(Picture(int(Picture::ZorvoDance0) + i));
-  for (int i = 0; i < 4; ++i) demo.mekkoAnim[i] = Load(Picture(int(Picture::MekkoDance0) + i));
-  // Each strobe picture is loaded twice: four images from two files, the
-  // second load of each sharing the first one's texture.
-  for (int i = 0; i < 4; ++i) demo.kivviFlash[i] = Load(i % 2 ? Picture::StrobeDark : Picture::StrobeLight);
-
-  demo.fonka = Load(Picture::Panorama);
-  demo.skroll = Load(Picture::Scroller);
+  for (const PictureLoad& load : loads) *load.image = LoadImage(PathOf(load.picture), -1);
   DropPrefetchedPictures();
   demo.music = LoadSound(kMusicFile, 0);
   prefetch.taken = true;

@@ -244,6 +244,11 @@ bool MakePrograms(const ShaderOptions& options, Program (&programs)[kPrograms], 
   return true;
 }
 
+void DeleteProgram(Program& program) {
+  if (program.name) glDeleteProgram(program.name);
+  program.name = 0;
+}
+
 int SamplingOf(bool magnifyLinear, bool minifyLinear, bool repeat) {
   return (magnifyLinear ? 1 : 0) | (minifyLinear ? 2 : 0) | (repeat ? 4 : 0);
 }
@@ -251,14 +256,9 @@ int SamplingOf(bool magnifyLinear, bool minifyLinear, bool repeat) {
 bool MakeSampledProgram(const ShaderOptions& options, bool alphaTest, int sampling, Program& program) {
   const std::string source = Header(options, true, alphaTest, sampling);
   if (Link(program, source + kVertexShader, source + kFragmentShader, nullptr)) return true;
-  if (program.name) glDeleteProgram(program.name);
+  DeleteProgram(program);
   program = Program();
   return false;
-}
-
-void DeleteProgram(Program& program) {
-  if (program.name) glDeleteProgram(program.name);
-  program.name = 0;
 }
 
 void DeletePrograms(Program (&programs)[kPrograms]) {
