@@ -2,9 +2,14 @@
 // frame's time is what it cost to render, not what the driver queued.
 #include "bench.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "draw/display.h"
@@ -30,12 +35,26 @@ Stats Summarise(std::vector<double> seconds) {
   return s;
 }
 
+#if defined(_WIN32)
+
+double CpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  // Both in units of 100 ns.
+  const auto ticks = [](const FILETIME& t) { return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime); };
+  return (ticks(kernel) + ticks(user)) * 1e-7;
+}
+
+#else
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
+
+#endif
 
 }  // namespace
 

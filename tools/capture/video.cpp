@@ -3,8 +3,13 @@
 // input. -shortest ends the file with the last frame, as the demo ends.
 #include "video.h"
 
+#if defined(_WIN32)
+#include <io.h>
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -13,15 +18,73 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
+
+#if defined(_WIN32)
+
+// cmd.exe's quoting; no file name on Windows has a double quote in it.
+std::string ShellQuote(const std::string& s) { return "\"" + s + "\""; }
+
+constexpr char kPathSeparator = ';';
+constexpr const char* kProgramSuffix = ".exe";
+
+bool IsProgram(const std::string& path) { return _access(path.c_str(), 0) == 0; }
+
+// cmd.exe /c drops the first and the last quote of a line that starts with
+// one, so the whole line goes in one more pair.
+FILE* StartPipe(const std::string& command) { return _popen(("\"" + command + "\"").c_str(), "wb"); }
+
+int ClosePipe(FILE* pipe) { return _pclose(pipe); }
+
+// _pclose gives the program's own exit status.
+bool PipeSucceeded(int status) { return status == 0; }
+
+// Created fresh beside other programs' temporary files; the process id keeps
+// two captures apart.
+FILE* CreateTemporaryWav(std::string& name) {
+  std::error_code failed;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(failed);
+  name = (failed ? std::filesystem::path(".") : dir).string() + "\\demo-capture-" + std::to_string(_getpid()) + ".wav";
+  return std::fopen(name.c_str(), "wb");
+}
+
+#else
 
 std::string ShellQuote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
+
+constexpr char kPathSeparator = ':';
+constexpr const char* kProgramSuffix = "";
+
+bool IsProgram(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+FILE* StartPipe(const std::string& command) {
+  // A dead ffmpeg must show up as a failed write, not end this process.
+  std::signal(SIGPIPE, SIG_IGN);
+  return popen(command.c_str(), "w");
+}
+
+int ClosePipe(FILE* pipe) { return pclose(pipe); }
+
+bool PipeSucceeded(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+FILE* CreateTemporaryWav(std::string& name) {
+  const char* tmp = std::getenv("TMPDIR");
+  name = std::string(tmp && *tmp ? tmp : "/tmp") + "/demo-capture-XXXXXX.wav";
+  int fd = mkstemps(name.data(), 4);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, "wb");
+  if (!f) close(fd);
+  return f;
+}
+
+#endif
 
 bool EndsWithWebm(const std::string& path) {
   if (path.size() < 5) return false;
@@ -76,10 +139,10 @@ std::string FindOnPath(const std::string& program) {
   std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
   size_t start = 0;
   for (;;) {
-    size_t colon = dirs.find(':', start);
+    size_t colon = dirs.find(kPathSeparator, start);
     std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + program + kProgramSuffix;
+    if (IsProgram(candidate)) return candidate;
     if (colon == std::string::npos) return "";
     start = colon + 1;
   }
@@ -94,13 +157,10 @@ void VideoWriter::Open(const std::string& ffmpeg, const std::string& path, int w
   if (music && music->rate > 0 && music->channels > 0) {
     size_t frames = music->Frames();
     if (maxFrames >= 0) frames = std::min(frames, size_t((maxFrames * long(music->rate) + 59) / 60));
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/demo-capture-XXXXXX.wav";
-    int fd = mkstemps(name.data(), 4);
-    if (fd < 0) throw std::runtime_error("cannot create a temporary WAV in " + name + ": " + std::strerror(errno));
+    std::string name;
+    FILE* f = CreateTemporaryWav(name);
+    if (!f) throw std::runtime_error("cannot create a temporary WAV " + name + ": " + std::strerror(errno));
     wav_ = name;
-    FILE* f = fdopen(fd, "wb");
-    if (!f) close(fd);
     bool written = f && WriteWav(f, *music, frames);
     if (f) written = std::fclose(f) == 0 && written;
     if (!written) throw std::runtime_error("cannot write the temporary WAV " + wav_);
@@ -118,9 +178,7 @@ void VideoWriter::Open(const std::string& ffmpeg, const std::string& path, int w
                               " -f rawvideo -pix_fmt rgb24 -video_size " + std::to_string(width) + "x" +
                               std::to_string(height) + " -framerate 60 -i pipe:0" + audioInput +
                               " -map 0:v:0" + videoCodec + audioCodec + " -shortest " + ShellQuote(path);
-  // A dead ffmpeg must show up as a failed write, not end this process.
-  std::signal(SIGPIPE, SIG_IGN);
-  pipe_ = popen(command.c_str(), "w");
+  pipe_ = StartPipe(command);
   if (!pipe_) throw std::runtime_error(std::string("cannot start ffmpeg: ") + std::strerror(errno));
 }
 
@@ -132,15 +190,15 @@ void VideoWriter::Write(const unsigned char* rgb) {
 void VideoWriter::Close() {
   FILE* pipe = pipe_;
   pipe_ = nullptr;
-  int status = pipe ? pclose(pipe) : -1;
+  int status = pipe ? ClosePipe(pipe) : -1;
   if (!wav_.empty()) std::remove(wav_.c_str());
   wav_.clear();
-  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (pipe == nullptr || !PipeSucceeded(status))
     throw std::runtime_error("ffmpeg failed to write the video (see its message above)");
 }
 
 void VideoWriter::Abandon() {
-  if (pipe_) pclose(pipe_);
+  if (pipe_) ClosePipe(pipe_);
   pipe_ = nullptr;
   if (!wav_.empty()) std::remove(wav_.c_str());
   wav_.clear();

@@ -9,7 +9,9 @@
 #include "platform/audio.h"
 
 #include <SDL2/SDL.h>
+#if defined(__linux__)
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -128,9 +130,12 @@ void Notice(const char* what) {
 // the same library, which stays loaded with that handler until the process
 // ends, so this is done once a process. Without ALSA installed there is
 // nothing to quiet.
+#if defined(__linux__)
 void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void QuietAlsa() {
+#if defined(__linux__)
   static bool done = false;
   if (done) return;
   done = true;
@@ -139,6 +144,7 @@ void QuietAlsa() {
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   using SetHandler = int (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(SayNothing);
+#endif
 }
 
 // Open a paused device in the music's own format; SDL converts where the
@@ -152,6 +158,7 @@ void OpenOutputFor(const Music& music) {
   if (CurrentPlatformHooks().silentAudio) return;  // heard by nobody: no device at all
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     QuietAlsa();
+    SDL_SetMainReady();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Notice("no audio output");
       return;

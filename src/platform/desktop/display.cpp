@@ -4,8 +4,10 @@
 #include "platform/display.h"
 
 #include <SDL2/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "../shared.h"
+#include "gl_functions.h"
 #include "x11window.h"
 
 namespace platform {
@@ -71,7 +74,14 @@ bool OpenDisplay(int width, int height, bool fullScreen, GLBackend gl, std::stri
   if (noContext) *noContext = false;
   const PlatformHooks& hooks = CurrentPlatformHooks();
   const bool headless = hooks.headless;
+#if !defined(_WIN32)
+  // Headless: no window at all, a context of EGL's own. SDL's offscreen driver
+  // has no OpenGL on Windows, where a hidden window's context does instead
+  // (everything is drawn into the render target, never the window).
   if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+#endif
+  // Our programs have their own main, not SDL's (which Windows would want).
+  SDL_SetMainReady();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return Fail(error, std::string("no display available (") + SDL_GetError() + ")");
   // Without a desktop SDL falls back to drivers that show nothing; the demo
@@ -119,6 +129,11 @@ bool OpenDisplay(int width, int height, bool fullScreen, GLBackend gl, std::stri
     if (noContext) *noContext = true;
     const char* what = core ? "cannot create an OpenGL 3.3 core context (" : "cannot create an OpenGL context (";
     return Fail(error, what + std::string(SDL_GetError()) + ")");
+  }
+  const std::string missing = LoadGLFunctions(core);
+  if (!missing.empty()) {
+    if (noContext) *noContext = core;  // as good as no 3.3 context: the fixed pipeline may still do
+    return Fail(error, "the OpenGL driver lacks " + missing);
   }
   display.headless = headless;
   if (!CreateTarget(width, height, error)) return Fail(error, error);

@@ -3,8 +3,11 @@
 // carries the property _DEMO_PROGRESS, three 32-bit numbers: the scene that
 // plays, the Flips so far and the frames presented so far. Each change is a
 // PropertyNotify event, so a watcher waits for events instead of guessing
-// with timers. The demo only writes it; nothing reads it back.
+// with timers. On Windows the window's title names the scene. The demo only
+// writes these; nothing reads them back.
 #include <SDL2/SDL.h>
+
+#include <cstdio>
 
 #include "../shared.h"
 #include "x11window.h"
@@ -42,6 +45,26 @@ void ShowProgress(const Progress& progress, bool) {
   XChangeProperty(published.display, published.window, published.property, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(values), 3);
   XFlush(published.display);
+}
+
+#elif defined(_WIN32)
+
+// Windows has no window property that any watcher can read; the title is
+// read by all (Wine gives it to the X window as its name). It changes with
+// the scene only, never per frame: "demo: scene 3".
+namespace {
+
+SDL_Window* titled = nullptr;
+
+}  // namespace
+
+void WatchWindow(SDL_Window* window) { titled = window; }
+
+void ShowProgress(const Progress& progress, bool sceneChanged) {
+  if (!titled || !sceneChanged) return;
+  char title[40];
+  std::snprintf(title, sizeof title, "demo: scene %ld", progress.scene);
+  SDL_SetWindowTitle(titled, title);
 }
 
 #else
