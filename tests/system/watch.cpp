@@ -1,5 +1,5 @@
 // The X side of the watcher: the demo's window found among the root's
-// children, its _DEMO_PROGRESS property read at every change, keys sent
+// children, its _DEMO_PROGRESS property (or its name) read at every change, keys sent
 // through the XTEST extension, and the screen read back from the root window.
 #include "watch.h"
 
@@ -11,6 +11,7 @@
 #include <sys/select.h>
 
 #include <chrono>
+#include <cstdio>
 
 struct DemoWindow::State {
   ::Display* display = nullptr;
@@ -21,8 +22,22 @@ struct DemoWindow::State {
   long escapePresses = 0;
   int width = 0, height = 0;
 
-  // Read the property, if the window has it yet.
-  bool ReadProgress(::Window w) {
+  // Read the property, if the window has it yet; else the scene from the
+  // window's name, as the Windows build publishes it ("demo: scene 3", seen
+  // here through Wine).
+  bool ReadProgress(::Window w) { return ReadProperty(w) || ReadName(w); }
+
+  bool ReadName(::Window w) {
+    char* name = nullptr;
+    long scene = 0;
+    char end = 0;
+    const bool ok = XFetchName(display, w, &name) && name && std::sscanf(name, "demo: scene %ld%c", &scene, &end) == 1;
+    if (name) XFree(name);
+    if (ok) progress = Progress{scene, 0, 0};
+    return ok;
+  }
+
+  bool ReadProperty(::Window w) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -58,7 +73,8 @@ struct DemoWindow::State {
         Consider(e.xcreatewindow.window);
         break;
       case PropertyNotify:
-        if (e.xproperty.atom == progressAtom && (!window || e.xproperty.window == window) &&
+        if ((e.xproperty.atom == progressAtom || e.xproperty.atom == XA_WM_NAME) &&
+            (!window || e.xproperty.window == window) &&
             ReadProgress(e.xproperty.window) && !window)
           Found(e.xproperty.window);
         break;
