@@ -42,7 +42,7 @@ bool ChildRunning() {
 }
 
 [[noreturn]] void Fail(const std::string& what) {
-  std::printf("FAIL  %s\n", what.c_str());
+  std::printf("FAIL  windows: %s\n", what.c_str());
   std::fflush(stdout);
   if (child > 0) {
     kill(child, SIGKILL);
@@ -99,20 +99,20 @@ int main(int argc, char** argv) {
   Await(window, "window of scene 1", [&] { return window.found() && window.progress().scene >= 1; });
   if (window.progress().scene != 1) Fail("the first scene published is " + std::to_string(window.progress().scene));
   Await(window, "full-screen window", [&] { return window.width() == width && window.height() == height; });
-  std::printf("ok    the window covers the %dx%d screen\n", width, height);
+  std::printf("ok    windows: the window covers the %dx%d screen\n", width, height);
   Await(window, "picture on the screen", [&] { return ShowsAPicture(window); });
-  std::printf("ok    it shows pictures\n");
+  std::printf("ok    windows: it shows pictures\n");
 
   for (long pressed = 1; pressed <= 9; ++pressed) {
     window.TapEscape();
     Await(window, "scene " + std::to_string(pressed + 1) + " after " + std::to_string(pressed) + " Escape presses",
           [&] { return window.progress().scene == pressed + 1; });
   }
-  std::printf("ok    each of nine Escape presses ended its scene\n");
+  std::printf("ok    windows: each of nine Escape presses ended its scene\n");
   window.TapEscape();
   Await(window, "end after the tenth Escape press", [&] { return !ChildRunning(); });
   if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0)
     Fail("the demo ended with status " + std::to_string(childStatus) + " on the tenth Escape press");
-  std::printf("ok    the tenth press ended the demo, status 0\n");
+  std::printf("ok    windows: the tenth press ended the demo, status 0\n");
   return 0;
 }
