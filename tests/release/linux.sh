@@ -1,8 +1,8 @@
 #!/bin/sh
 # The Linux release archive, unpacked into an empty folder where no build can
 # be reached (no LD_LIBRARY_PATH, started from another directory):
-#   - it unpacks into demo-linux-x86_64/: demo, demo-capture, README.txt, the
-#     BUILD's data/, and lib/ of plain files;
+#   - it unpacks into demo-linux-x86_64/: demo, demo-capture, README.txt
+#     (lines under 80 columns), the BUILD's data/, and lib/ of plain files;
 #   - the executables' one run path is $ORIGIN/lib, as DT_RPATH; no library
 #     in lib/ has a run path of its own, and no executable names the source
 #     tree or BUILD;
@@ -57,6 +57,8 @@ for exe in demo demo-capture; do
   [ -f "$folder/$exe" ] && [ -x "$folder/$exe" ] || problems="$problems; no executable $exe"
 done
 [ -s "$folder/README.txt" ] || problems="$problems; no README.txt"
+wide=$(awk 'length > 79 { printf "%d ", FNR }' "$folder/README.txt" 2>/dev/null)
+[ -z "$wide" ] || problems="$problems; README.txt has lines of 80 columns or more: $wide"
 [ -d "$folder/lib" ] && [ -n "$(ls -A "$folder/lib")" ] || problems="$problems; no lib/"
 links=$(cd "$folder" && find . -type l | tr '\n' ' ')
 [ -z "$links" ] || problems="$problems; symbolic links: $links"
