@@ -7,7 +7,8 @@
 #     in lib/ has a run path of its own, and no executable names the source
 #     tree or BUILD;
 #   - ldd finds every library; each library the folder's files need is in
-#     lib/ and loads from there, or is one a Linux desktop provides;
+#     lib/ and loads from there, or is one a Linux desktop provides; none
+#     needs a glibc newer than Debian 12's;
 #   - the folder's demo-capture draws the same pixels as BUILD's at a moment
 #     of every scene;
 #   - the folder's demo, with no display, says so in one line and exits 1.
@@ -131,8 +132,16 @@ for file in "$folder"/lib/*; do
     *) problems="$problems; lib/${file##*/} is loaded by neither executable" ;;
   esac
 done
+# README.txt promises a glibc as on Debian 12 (2.36) or newer.
+glibc=$(for file in "$folder/demo" "$folder/demo-capture" "$folder"/lib/*; do
+  objdump -T "$file" | grep -o 'GLIBC_[0-9][0-9.]*'
+done | sed 's/GLIBC_//' | sort -u -t . -k 1,1n -k 2,2n -k 3,3n | tail -n 1)
+case $glibc in
+  2.[0-9] | 2.[0-9].* | 2.[12][0-9] | 2.[12][0-9].* | 2.3[0-6] | 2.3[0-6].*) ;;
+  *) problems="$problems; the folder needs glibc ${glibc:-(none found)}, newer than Debian 12's 2.36" ;;
+esac
 if [ -z "$problems" ]; then
-  ok "every library is found; the folder's files need only lib/ ($(ls "$folder/lib" | tr '\n' ' '| sed 's/ $//')) and the system's"
+  ok "every library is found; the folder's files need only lib/ ($(ls "$folder/lib" | tr '\n' ' '| sed 's/ $//')) and the system's, and glibc $glibc"
 else
   fail "libraries${problems}"
 fi
