@@ -82,6 +82,7 @@ problems=""
 for exe in demo demo-capture; do
   rpath=$(dynamic "$folder/$exe" RPATH)
   runpath=$(dynamic "$folder/$exe" RUNPATH)
+  # shellcheck disable=SC2016 # $ORIGIN is the loader's, written as it is
   [ "$rpath" = '$ORIGIN/lib' ] && [ -z "$runpath" ] ||
     problems="$problems; $exe has RPATH '$rpath' and RUNPATH '$runpath'"
   named=$(strings -a "$folder/$exe" | grep -F -e "$tree" -e "$build" | head -n 1)
@@ -188,7 +189,7 @@ fi
 # The demo with no desktop to open a window on.
 mkdir -m 700 "$work/runtime"
 status=0
-(cd "$folder" && DISPLAY= WAYLAND_DISPLAY= XDG_RUNTIME_DIR="$work/runtime" ./demo) >"$work/log" 2>&1 || status=$?
+(cd "$folder" && DISPLAY='' WAYLAND_DISPLAY='' XDG_RUNTIME_DIR="$work/runtime" ./demo) >"$work/log" 2>&1 || status=$?
 said=$(cat "$work/log")
 if [ "$status" -eq 1 ] && [ "$(wc -l <"$work/log")" -eq 1 ] && echo "$said" | grep -q "^demo: no display available"; then
   ok "with no display the folder's demo exits 1 with one line: $said"
