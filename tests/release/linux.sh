@@ -1,13 +1,14 @@
 #!/bin/sh
 # The Linux release archive, unpacked into an empty folder where no build can
 # be reached (no LD_LIBRARY_PATH, started from another directory):
-#   - it unpacks into demo-linux-x86_64/: demo, demo-capture, README.txt, the
-#     BUILD's data/, and lib/ of plain files;
+#   - it unpacks into demo-linux-x86_64/: demo, demo-capture, README.txt
+#     (lines under 80 columns), the BUILD's data/, and lib/ of plain files;
 #   - the executables' one run path is $ORIGIN/lib, as DT_RPATH; no library
 #     in lib/ has a run path of its own, and no executable names the source
 #     tree or BUILD;
 #   - ldd finds every library; each library the folder's files need is in
-#     lib/ and loads from there, or is one a Linux desktop provides;
+#     lib/ and loads from there, or is one a Linux desktop provides; none
+#     needs a glibc newer than Debian 12's;
 #   - the folder's demo-capture draws the same pixels as BUILD's at a moment
 #     of every scene;
 #   - the folder's demo, with no display, says so in one line and exits 1.
@@ -57,6 +58,8 @@ for exe in demo demo-capture; do
   [ -f "$folder/$exe" ] && [ -x "$folder/$exe" ] || problems="$problems; no executable $exe"
 done
 [ -s "$folder/README.txt" ] || problems="$problems; no README.txt"
+wide=$(awk 'length > 79 { printf "%d ", FNR }' "$folder/README.txt" 2>/dev/null)
+[ -z "$wide" ] || problems="$problems; README.txt has lines of 80 columns or more: $wide"
 [ -d "$folder/lib" ] && [ -n "$(ls -A "$folder/lib")" ] || problems="$problems; no lib/"
 links=$(cd "$folder" && find . -type l | tr '\n' ' ')
 [ -z "$links" ] || problems="$problems; symbolic links: $links"
@@ -79,6 +82,7 @@ problems=""
 for exe in demo demo-capture; do
   rpath=$(dynamic "$folder/$exe" RPATH)
   runpath=$(dynamic "$folder/$exe" RUNPATH)
+  # shellcheck disable=SC2016 # $ORIGIN is the loader's, written as it is
   [ "$rpath" = '$ORIGIN/lib' ] && [ -z "$runpath" ] ||
     problems="$problems; $exe has RPATH '$rpath' and RUNPATH '$runpath'"
   named=$(strings -a "$folder/$exe" | grep -F -e "$tree" -e "$build" | head -n 1)
@@ -129,8 +133,16 @@ for file in "$folder"/lib/*; do
     *) problems="$problems; lib/${file##*/} is loaded by neither executable" ;;
   esac
 done
+# README.txt promises a glibc as on Debian 12 (2.36) or newer.
+glibc=$(for file in "$folder/demo" "$folder/demo-capture" "$folder"/lib/*; do
+  objdump -T "$file" | grep -o 'GLIBC_[0-9][0-9.]*'
+done | sed 's/GLIBC_//' | sort -u -t . -k 1,1n -k 2,2n -k 3,3n | tail -n 1)
+case $glibc in
+  2.[0-9] | 2.[0-9].* | 2.[12][0-9] | 2.[12][0-9].* | 2.3[0-6] | 2.3[0-6].*) ;;
+  *) problems="$problems; the folder needs glibc ${glibc:-(none found)}, newer than Debian 12's 2.36" ;;
+esac
 if [ -z "$problems" ]; then
-  ok "every library is found; the folder's files need only lib/ ($(ls "$folder/lib" | tr '\n' ' '| sed 's/ $//')) and the system's"
+  ok "every library is found; the folder's files need only lib/ ($(ls "$folder/lib" | tr '\n' ' '| sed 's/ $//')) and the system's, and glibc $glibc"
 else
   fail "libraries${problems}"
 fi
@@ -177,7 +189,7 @@ fi
 # The demo with no desktop to open a window on.
 mkdir -m 700 "$work/runtime"
 status=0
-(cd "$folder" && DISPLAY= WAYLAND_DISPLAY= XDG_RUNTIME_DIR="$work/runtime" ./demo) >"$work/log" 2>&1 || status=$?
+(cd "$folder" && DISPLAY='' WAYLAND_DISPLAY='' XDG_RUNTIME_DIR="$work/runtime" ./demo) >"$work/log" 2>&1 || status=$?
 said=$(cat "$work/log")
 if [ "$status" -eq 1 ] && [ "$(wc -l <"$work/log")" -eq 1 ] && echo "$said" | grep -q "^demo: no display available"; then
   ok "with no display the folder's demo exits 1 with one line: $said"
