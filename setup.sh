@@ -10,6 +10,10 @@
 #   sh setup.sh web    builds the browser build into build-web/ (the page, the
 #                      program in WebAssembly and its data) and serves it at
 #                      http://127.0.0.1:8000/
+#   sh setup.sh release  makes dist/ with the archives to download: Windows
+#                      (cross-built, with libraries built from Debian's source
+#                      packages into build-windows/deps once), Linux (a folder
+#                      that runs wherever it is unpacked) and the web page
 # The demo and web modes install and build nothing of the tests. With
 # SETUP_UNTIL=built the demo mode stops once the demo is built, and the web
 # mode once the browser build is configured (tests/fresh_machine.sh uses it).
@@ -20,12 +24,14 @@ cd "$(dirname "$0")"
 
 build="cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
        libpng-dev libjpeg-dev libogg-dev libvorbis-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core"
-tests="libgtest-dev libxtst-dev xvfb xauth matchbox-window-manager ffmpeg clang libclang-rt-14-dev"
+tests="libgtest-dev libxtst-dev xvfb xauth matchbox-window-manager ffmpeg clang libclang-rt-14-dev wine wine64 unzip"
+release="emscripten zip dpkg-dev nasm g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix"
 case "$mode" in
   demo) packages=$build ;;
-  test) packages="$build $tests emscripten nodejs chromium" ;;
+  test) packages="$build $tests $release nodejs chromium" ;;
   web) packages="$build emscripten python3" ;;
-  *) echo "usage: sh setup.sh demo|test|web" >&2; exit 2 ;;
+  release) packages="$build $release" ;;
+  *) echo "usage: sh setup.sh demo|test|web|release" >&2; exit 2 ;;
 esac
 
 as_root() {
@@ -55,6 +61,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=$tests_option
 case "$mode" in
   # The browser build takes its data and poster from the desktop's tools.
   web) cmake --build build -j "$jobs" --target demo-webdata demo-capture ;;
+  release) cmake --build build -j "$jobs" --target all demo-webdata demo-capture ;;
   *) cmake --build build -j "$jobs" ;;
 esac
 
@@ -83,6 +90,10 @@ case "$mode" in
     echo "serving the demo at http://127.0.0.1:8000/ (Ctrl+C ends)"
     cd build-web && exec python3 -m http.server 8000 --bind 127.0.0.1
     ;;
+  release)
+    build_web
+    exec sh tools/release/make.sh build build-web dist
+    ;;
   test)
     # First: a clean copy builds the way the demo and web modes build it,
     # with this mode's own packages out of sight.
@@ -105,5 +116,11 @@ case "$mode" in
     node web/test/play.js build-web
     node web/test/rates.js build-web
     node web/test/damaged.js build-web
+    # The archives as they ship: Windows under Wine, the Linux folder
+    # unpacked elsewhere, the web page unpacked and served.
+    sh tools/release/make.sh build build-web dist
+    sh tests/release/windows.sh dist build
+    sh tests/release/linux.sh dist build
+    sh tests/release/web.sh dist
     ;;
 esac

@@ -61,6 +61,13 @@ for dll in $(x86_64-w64-mingw32-objdump -p "$app/demo.exe" "$app/demo-capture.ex
 done
 if [ -n "$foreign" ]; then fail "the programs need DLLs that Windows lacks:$foreign"; else echo "ok    windows: the programs need only Windows' own DLLs"; fi
 
+# The demo opens no console window; the capture tool is a console program,
+# whose output and exit status cmd.exe waits for.
+for pair in demo:"Windows GUI" demo-capture:"Windows CUI"; do
+  x86_64-w64-mingw32-objdump -p "$app/${pair%%:*}.exe" | grep -q "^Subsystem.*(${pair#*:})" ||
+    fail "${pair%%:*}.exe is not a ${pair#*:} program"
+done
+
 # An X server, then Wine's prefix on it.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
@@ -102,6 +109,27 @@ for gl in fixed shader; do
     fail "demo-capture.exe --gl $gl failed"
   fi
 done
+
+# A video: the frames go down a pipe to ffmpeg.exe with the music in a WAV
+# beside them. A stand-in takes ffmpeg's place and reports what it got: 13
+# whole frames for 200 ms (frame 0 and 12 more), byte for byte.
+mkdir -p "$work/standin"
+x86_64-w64-mingw32-gcc-posix -O2 -o "$work/standin/ffmpeg.exe" tests/release/ffmpeg_standin.c
+report=$work/standin/report.txt
+if (cd "$app" && WINEPATH=$(winepath -w "$work/standin") FFMPEG_STANDIN_REPORT=$(winepath -w "$report") \
+  wine ./demo-capture.exe --video "../a video.mp4" --until 200) >"$work/video.log" 2>&1 && [ -s "$report" ]; then
+  bytes=$(sed -n 's/^bytes //p' "$report")
+  wav=$(sed -n 's/^wav //p' "$report")
+  if [ "$bytes" = $((13 * 800 * 600 * 3)) ] && [ "$wav" -gt 44 ] && tail -n 1 "$report" | grep -q 'a video\.mp4$'; then
+    echo "ok    windows: demo-capture.exe --video hands ffmpeg.exe 13 whole frames, the music and the file name"
+  else
+    cat "$report" >&2
+    fail "demo-capture.exe --video gave ffmpeg.exe $bytes bytes of frames and a WAV of $wav bytes"
+  fi
+else
+  cat "$work/video.log" >&2
+  fail "demo-capture.exe --video with a stand-in ffmpeg.exe"
+fi
 
 # The demo itself, watched through its window, Escape pressed ten times.
 if (cd "$app" && "$build/watch-windows" "$DISPLAY" 1024x768 wine ./demo.exe) 2>"$work/demo.err"; then

@@ -62,9 +62,16 @@ void WritePng(const std::string& path, const FrameView& frame) {
   if (!WriteFramePng(path, frame, error)) throw std::runtime_error(error);
 }
 
+#if defined(_WIN32)
+constexpr const char* kGetFfmpeg = "download it and put the folder of ffmpeg.exe on PATH";
+#else
+constexpr const char* kGetFfmpeg = "Debian: apt install ffmpeg";
+#endif
+
 int RunVideo(const Options& options) {
   const std::string ffmpeg = FindOnPath("ffmpeg");
-  if (ffmpeg.empty()) return Fail("cannot write a video: the ffmpeg program is not on PATH (Debian: apt install ffmpeg)");
+  if (ffmpeg.empty())
+    return Fail(std::string("cannot write a video: the ffmpeg program is not on PATH (") + kGetFfmpeg + ")");
   VideoWriter writer;
   CaptureHooks hooks;
   hooks.gl = options.gl;

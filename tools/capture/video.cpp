@@ -47,7 +47,7 @@ bool PipeSucceeded(int status) { return status == 0; }
 FILE* CreateTemporaryWav(std::string& name) {
   std::error_code failed;
   const std::filesystem::path dir = std::filesystem::temp_directory_path(failed);
-  name = (failed ? std::filesystem::path(".") : dir).string() + "\\demo-capture-" + std::to_string(_getpid()) + ".wav";
+  name = ((failed ? std::filesystem::path(".") : dir) / ("demo-capture-" + std::to_string(_getpid()) + ".wav")).string();
   return std::fopen(name.c_str(), "wb");
 }
 

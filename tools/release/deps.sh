@@ -146,6 +146,27 @@ update_lists() {
   updated=1
 }
 
+# upstream_of VERSION: the version without its epoch and Debian revision.
+upstream_of() {
+  v=${1#*:}
+  echo "${v%-*}"
+}
+
+# get_source SOURCE VERSION INTO: apt-get source into a fresh INTO; its output
+# goes to the log and stays in DIR/apt/source.out.
+get_source() {
+  rm -rf "$3"
+  mkdir -p "$3"
+  echo "=== apt-get source $1=$2" >>"$log"
+  if (cd "$3" && apt-get -c "$conf" source --only-source "$1=$2") >"$dir/apt/source.out" 2>&1; then
+    cat "$dir/apt/source.out" >>"$log"
+    return 0
+  fi
+  cat "$dir/apt/source.out" >>"$log"
+  rm -rf "$3"
+  return 1
+}
+
 # fetch SOURCE VERSION: unpacks the source package with Debian's patches
 # applied in DIR/src/SOURCE_VERSION/ once, and sets tree to its folder.
 fetch() {
@@ -156,17 +177,28 @@ fetch() {
     return 0
   fi
   update_lists
-  rm -rf "$into"
-  mkdir -p "$into"
-  echo "=== apt-get source $1=$2" >>"$log"
-  if ! (cd "$into" && apt-get -c "$conf" source --only-source "$1=$2") >"$dir/apt/source.out" 2>&1; then
-    cat "$dir/apt/source.out" >>"$log"
-    rm -rf "$into"
-    echo "deps.sh: the source package $1 $2 cannot be fetched from $(archive_words); apt-get says:" >&2
-    grep '^E:' "$dir/apt/source.out" >&2
-    exit 1
+  if ! get_source "$1" "$2" "$into"; then
+    # The archive keeps only the newest Debian revision of a version, so the
+    # one installed may be gone (or its source may not be served, as with
+    # some security updates); the same upstream version with another Debian
+    # revision is the same library with other patches. Newest first.
+    cp "$dir/apt/source.out" "$dir/apt/exact.out"
+    upstream=$(upstream_of "$2")
+    fetched_other=
+    for other in $(apt-cache -c "$conf" showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u -r -V); do
+      [ "$other" != "$2" ] && [ "$(upstream_of "$other")" = "$upstream" ] || continue
+      if get_source "$1" "$other" "$into"; then
+        fetched_other=$other
+        break
+      fi
+    done
+    if [ -z "$fetched_other" ]; then
+      echo "deps.sh: the source package $1 $2 (or another Debian revision of $upstream) cannot be fetched from $(archive_words); apt-get says:" >&2
+      grep '^E:' "$dir/apt/exact.out" >&2
+      exit 1
+    fi
+    echo "deps.sh: $1 $2 cannot be fetched; building $fetched_other, the same upstream version"
   fi
-  cat "$dir/apt/source.out" >>"$log"
   tree=$(find "$into" -mindepth 1 -maxdepth 1 -type d)
   [ -d "$tree" ] || fail "apt-get source $1=$2 unpacked no single folder in $into"
   echo "$tree" >"$into/unpacked"
