@@ -9,7 +9,9 @@
 #       it needs nothing of the machine beyond the C library
 # Both install into DIR/prefix. The version of each library is the source
 # version of its installed -dev package; `apt-get source` fetches exactly that
-# version through a private apt set-up in DIR/apt, which reads the machine's
+# version (or, when the archive no longer has that Debian revision, the newest
+# revision of the same upstream version, named in one line) through a private
+# apt set-up in DIR/apt, which reads the machine's
 # archive with deb-src entries and keeps its lists and caches there, so the
 # machine's own sources, lists and caches stay as they are.
 #
