@@ -69,13 +69,15 @@ for pair in demo:"Windows GUI" demo-capture:"Windows CUI"; do
 done
 
 # An X server, then Wine's prefix on it.
+# The server writes its display's number down a pipe once it takes
+# connections; the read waits for that line, or for the server's end.
+mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
-until [ -s "$work/display" ]; do
-  kill -0 "$xvfb" 2>/dev/null || { echo "FAIL  windows: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$work/display")
+number=
+read -r number <"$work/display" || true
+[ -n "$number" ] || { echo "FAIL  windows: Xvfb did not start" >&2; exit 1; }
+DISPLAY=:$number
 WINEPREFIX=$root/build-windows/wine
 WINEARCH=win64
 WINEDEBUG=-all
@@ -99,7 +101,7 @@ for gl in fixed shader; do
   if (cd "$app" && wine ./demo-capture.exe --gl $gl --stills $moments --out ../windows-$gl) >"$work/windows-$gl.log" 2>&1; then
     if "$build/compare-stills" "$work/linux-$gl" "$work/windows-$gl" 1 3 >"$work/compare-$gl.log"; then
       echo "ok    windows: demo-capture.exe --gl $gl draws the desktop's stills ($(($(date +%s) - started)) s;" \
-        "$(grep -c '0.000 %' "$work/compare-$gl.log") of $(wc -l <"$work/compare-$gl.log") with no pixel off)"
+        "$(grep -c '(most 0)$' "$work/compare-$gl.log") of $(wc -l <"$work/compare-$gl.log") with no pixel off)"
     else
       cat "$work/compare-$gl.log" >&2
       fail "demo-capture.exe --gl $gl draws other stills than the desktop build"

@@ -22,18 +22,20 @@ struct DemoWindow::State {
   long escapePresses = 0;
   int width = 0, height = 0;
 
-  // Read the property, if the window has it yet; else the scene from the
-  // window's name, as the Windows build publishes it ("demo: scene 3", seen
-  // here through Wine).
+  // Read the property, if the window has it yet; else the scene and the
+  // whole second of music it began at from the window's name, as the Windows
+  // build publishes them ("demo: scene 3 at 0:12", seen here through Wine):
+  // the Flips then count those seconds, and the presents stay 0.
   bool ReadProgress(::Window w) { return ReadProperty(w) || ReadName(w); }
 
   bool ReadName(::Window w) {
     char* name = nullptr;
-    long scene = 0;
+    long scene = 0, minutes = 0, seconds = 0;
     char end = 0;
-    const bool ok = XFetchName(display, w, &name) && name && std::sscanf(name, "demo: scene %ld%c", &scene, &end) == 1;
+    const bool ok = XFetchName(display, w, &name) && name &&
+                    std::sscanf(name, "demo: scene %ld at %ld:%ld%c", &scene, &minutes, &seconds, &end) == 3;
     if (name) XFree(name);
-    if (ok) progress = Progress{scene, 0, 0};
+    if (ok) progress = Progress{scene, (minutes * 60 + seconds) * 60, 0};
     return ok;
   }
 

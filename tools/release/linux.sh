@@ -17,23 +17,10 @@
 # EGL, X11 and xcb, ALSA and PulseAudio come from the user's system.
 set -eu
 
-if [ $# -ne 2 ]; then
-  echo "usage: sh tools/release/linux.sh BUILD DIST" >&2
-  exit 2
-fi
-if [ ! -f "$1/data/tusmu.ogg" ]; then
-  echo "linux.sh: $1 is not a desktop build with its data/ made (build it first)" >&2
-  exit 1
-fi
-data_from=$(cd "$1" && pwd)
-mkdir -p "$2"
-dist=$(cd "$2" && pwd)
-cd "$(dirname "$0")/../.."
-root=$(pwd)
+. "$(dirname "$0")/start.sh"
 out=$root/build-linux
 prefix=$out/deps/prefix
 name=demo-linux-x86_64
-jobs=$(nproc 2>/dev/null || echo 2)
 
 sh tools/release/deps.sh linux "$out/deps"
 

@@ -12,22 +12,10 @@
 #   DIST/demo-windows-x86_64/         demo.exe, demo-capture.exe, data/, README.txt
 #   DIST/demo-windows-x86_64.zip      that folder
 set -eu
-if [ $# -ne 2 ]; then
-  echo "usage: sh tools/release/windows.sh BUILD DIST" >&2
-  exit 2
-fi
-if [ ! -f "$1/data/tusmu.ogg" ]; then
-  echo "windows.sh: $1 is not a desktop build with its data/ made (build it first)" >&2
-  exit 1
-fi
-data_from=$(cd "$1" && pwd)
-mkdir -p "$2"
-dist=$(cd "$2" && pwd)
-cd "$(dirname "$0")/../.."
-out=$(pwd)/build-windows
+. "$(dirname "$0")/start.sh"
+out=$root/build-windows
 prefix=$out/deps/prefix
 name=demo-windows-x86_64
-jobs=$(nproc 2>/dev/null || echo 2)
 for tool in zip x86_64-w64-mingw32-strip; do
   command -v $tool >/dev/null || { echo "windows.sh: $tool is missing (sh setup.sh release installs it)" >&2; exit 1; }
 done

@@ -74,10 +74,12 @@ DEMO_GL_FUNCTIONS
 namespace platform {
 
 std::string LoadGLFunctions(bool shaders) {
+  // Whether each group is needed, by the groups' names in the table.
+  const bool Target = true, Shaders = shaders;
   std::string missing;
-#define DEMO_GL(group, result, name, params, args)                                                 \
-  found_##name = reinterpret_cast<decltype(found_##name)>(SDL_GL_GetProcAddress(#name));           \
-  if (!found_##name && (shaders || std::string(#group) == "Target")) missing += (missing.empty() ? "" : ", ") + std::string(#name);
+#define DEMO_GL(group, result, name, params, args)                                       \
+  found_##name = reinterpret_cast<decltype(found_##name)>(SDL_GL_GetProcAddress(#name)); \
+  if (!found_##name && group) missing += (missing.empty() ? "" : ", ") + std::string(#name);
   DEMO_GL_FUNCTIONS
 #undef DEMO_GL
   return missing;

@@ -51,7 +51,8 @@ void ShowProgress(const Progress& progress, bool) {
 
 // Windows has no window property that any watcher can read; the title is
 // read by all (Wine gives it to the X window as its name). It changes with
-// the scene only, never per frame: "demo: scene 3".
+// the scene only, never per frame, and names the scene and the moment of the
+// music it began at (its Flips, 60 a second): "demo: scene 3 at 0:12".
 namespace {
 
 SDL_Window* titled = nullptr;
@@ -62,8 +63,9 @@ void WatchWindow(SDL_Window* window) { titled = window; }
 
 void ShowProgress(const Progress& progress, bool sceneChanged) {
   if (!titled || !sceneChanged) return;
-  char title[40];
-  std::snprintf(title, sizeof title, "demo: scene %ld", progress.scene);
+  char title[64];
+  const long seconds = progress.flips / 60;
+  std::snprintf(title, sizeof title, "demo: scene %ld at %ld:%02ld", progress.scene, seconds / 60, seconds % 60);
   SDL_SetWindowTitle(titled, title);
 }
 

@@ -2,7 +2,8 @@
 // as a person at the keyboard would: its window covers the screen, it shows
 // pictures, each Escape ends the scene that plays, and the tenth press ends
 // the demo with status 0. It waits for what the demo publishes on its window
-// (the scene, in its name) and for the process's end, never for a fixed time.
+// (the scene and the moment of the music it began at, in its name) and for
+// the process's end, never for a fixed time.
 //
 //   watch-windows DISPLAY WIDTHxHEIGHT COMMAND...
 //
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "../watch.h"
+#include "scenes/scene_state.h"
 
 namespace {
 
@@ -108,7 +110,12 @@ int main(int argc, char** argv) {
     Await(window, "scene " + std::to_string(pressed + 1) + " after " + std::to_string(pressed) + " Escape presses",
           [&] { return window.progress().scene == pressed + 1; });
   }
-  std::printf("ok    windows: each of nine Escape presses ended its scene\n");
+  // Left alone, scene 10 begins when scene 9 ends, at 87.59 s of music; the
+  // presses must have ended the scenes well before their time.
+  const double tenthAt = double(window.progress().flips) / 60;
+  if (tenthAt >= kSceneEnds[8])
+    Fail("scene 10 began at " + std::to_string(tenthAt) + " s of music, as if the presses had ended nothing");
+  std::printf("ok    windows: each of nine Escape presses ended its scene (scene 10 began at %.0f s of music)\n", tenthAt);
   window.TapEscape();
   Await(window, "end after the tenth Escape press", [&] { return !ChildRunning(); });
   if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0)
